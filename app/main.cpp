@@ -1,0 +1,54 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/runner_options.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+
+namespace {
+
+int Run(const Quorvel::App::RunOptions& options) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(options.contentFolder, error)) {
+        std::fprintf(stderr, "quorvel: content folder '%s' not found\n",
+                     options.contentFolder.c_str());
+        return 2;
+    }
+    Platform::Random::Instance().Seed(options.seed);
+    Platform::World world;
+    auto started = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; frame < options.frames; ++frame) {
+        world.Tick(options.deltaTime);
+    }
+    world.SendAppQuit();
+    double realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("quorvel: %lld frames, %.3f s game time, %.3f s real time\n",
+                static_cast<long long>(world.time().frameCount()), world.time().time(),
+                realSeconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Quorvel::App::ParsedCommand command = Quorvel::App::ParseCommandLine(args);
+    switch (command.kind) {
+        case Quorvel::App::ParsedCommand::Kind::Help:
+            std::fputs(Quorvel::App::UsageText(), stdout);
+            return 0;
+        case Quorvel::App::ParsedCommand::Kind::Error:
+            std::fprintf(stderr, "quorvel: %s\n\n%s", command.error.c_str(),
+                         Quorvel::App::UsageText());
+            return 2;
+        case Quorvel::App::ParsedCommand::Kind::Run:
+            return Run(command.run);
+    }
+    return 1;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// Identity of a callable: two callables are equal when they call the same function on the
+// same target. Free functions use their address, bound members (object, member), script
+// functions (environment, function object); a plain lambda gets a fresh token that its
+// copies share.
+struct CallableId {
+    const void* target = nullptr;
+    uintptr_t function = 0;
+    uintptr_t extra = 0;
+
+    bool operator==(const CallableId&) const = default;
+    bool isNull() const { return target == nullptr && function == 0 && extra == 0; }
+};
+
+// A fresh identity, never handed out twice.
+CallableId NewCallableToken();
+
+template <class Sig>
+class Function;
+
+// A single callable with an identity, so that "remove the same function" works.
+template <class R, class... Args>
+class Function<R(Args...)> {
+public:
+    Function() = default;
+    Function(std::nullptr_t) {}
+
+    Function(R (*fn)(Args...)) {
+        if (fn) {
+            fn_ = fn;
+            id_.function = reinterpret_cast<uintptr_t>(fn);
+        }
+    }
+
+    // Any callable under an explicit identity.
+    Function(CallableId id, std::function<R(Args...)> fn) : fn_(std::move(fn)), id_(id) {}
+
+    // A lambda or functor: a fresh identity.
+    template <class F, class = std::enable_if_t<
+                           !std::is_same_v<std::decay_t<F>, Function> &&
+                           !std::is_pointer_v<std::decay_t<F>> &&
+                           !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+                           std::is_invocable_r_v<R, F&, Args...>>>
+    Function(F&& fn) : fn_(std::forward<F>(fn)), id_(NewCallableToken()) {}
+
+    // `member` called on `object`; equal to every other binding of the same pair.
+    template <class T, class M>
+    static Function Bind(T* object, M member) {
+        static_assert(std::is_member_function_pointer_v<M>);
+        CallableId id;
+        id.target = object;
+        uintptr_t words[2] = {0, 0};
+        std::memcpy(words, &member, sizeof(member) < sizeof(words) ? sizeof(member) : sizeof(words));
+        id.function = words[0];
+        id.extra = words[1];
+        return Function(id, [object, member](Args... args) -> R {
+            return (object->*member)(std::forward<Args>(args)...);
+        });
+    }
+
+    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    bool operator==(const Function& other) const {
+        return static_cast<bool>(fn_) == static_cast<bool>(other.fn_) && id_ == other.id_;
+    }
+    bool operator==(std::nullptr_t) const { return !fn_; }
+    const CallableId& id() const { return id_; }
+
+private:
+    std::function<R(Args...)> fn_;
+    CallableId id_;
+};
+
+template <class Sig>
+class Delegate;
+
+// A multicast delegate: callables in the order added. Invoke calls the callables registered
+// when it starts; a failure (exception) of one ends the call and reaches the caller.
+template <class R, class... Args>
+class Delegate<R(Args...)> {
+public:
+    using FunctionType = Function<R(Args...)>;
+
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+    Delegate(FunctionType fn) { Add(std::move(fn)); }
+
+    // Appends; adding the same function twice makes it run twice; a null function is ignored.
+    void Add(FunctionType fn) {
+        if (fn) {
+            list_.push_back(std::move(fn));
+        }
+    }
+    // Removes the last entry equal to `fn`; false when there is none.
+    bool Remove(const FunctionType& fn) {
+        for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+            if (*it == fn) {
+                list_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+    void Clear() { list_.clear(); }
+
+    Delegate& operator=(FunctionType fn) {
+        list_.clear();
+        Add(std::move(fn));
+        return *this;
+    }
+    Delegate& operator=(std::nullptr_t) {
+        list_.clear();
+        return *this;
+    }
+    Delegate& operator+=(FunctionType fn) {
+        Add(std::move(fn));
+        return *this;
+    }
+    Delegate& operator-=(const FunctionType& fn) {
+        Remove(fn);
+        return *this;
+    }
+
+    bool empty() const { return list_.empty(); }
+    size_t count() const { return list_.size(); }
+    explicit operator bool() const { return !list_.empty(); }
+    const std::vector<FunctionType>& functions() const { return list_; }
+
+    // Calls every callable; returns the last one's result (a default value when empty).
+    R Invoke(Args... args) const {
+        if (list_.empty()) {
+            if constexpr (std::is_void_v<R>) {
+                return;
+            } else {
+                return R{};
+            }
+        }
+        if (list_.size() == 1) {
+            FunctionType only = list_.front();  // survives the callable clearing this delegate
+            return only(std::forward<Args>(args)...);
+        }
+        std::vector<FunctionType> snapshot = list_;
+        for (size_t i = 0; i + 1 < snapshot.size(); ++i) {
+            snapshot[i](args...);
+        }
+        return snapshot.back()(std::forward<Args>(args)...);
+    }
+    R operator()(Args... args) const { return Invoke(std::forward<Args>(args)...); }
+
+private:
+    std::vector<FunctionType> list_;
+};
+
+}  // namespace Platform

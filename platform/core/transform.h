@@ -1,0 +1,73 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Entity;
+
+// Position, rotation and scale of an entity, and its place in the hierarchy. Euler angles are
+// degrees, applied Z, then X, then Y. Children keep the order in which they were attached.
+class Transform {
+public:
+    explicit Transform(Entity& owner) : owner_(&owner) {}
+
+    Entity& entity() const { return *owner_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::vec3& localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localEuler_ = degrees; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::quat localRotation() const;
+    void setLocalRotation(const glm::quat& q);
+
+    // World-space values, through the parent chain.
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    void Translate(const glm::vec3& delta) { setPosition(position() + delta); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+    Transform* parent() const { return parent_; }
+    // Moves this transform under `parent` (nullptr: to the scene root). With `keepWorld` the
+    // world position, rotation and scale stay; otherwise the local values stay.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Descendant by a "/"-separated path of names, or nullptr.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class Entity;
+    friend class World;
+    void DetachFromParent();
+
+    Entity* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0};
+    glm::vec3 localEuler_{0};
+    glm::vec3 localScale_{1};
+};
+
+}  // namespace Platform
