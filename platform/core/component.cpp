@@ -13,9 +13,13 @@ namespace Platform {
 Component::Component(const Component& other)
     : Object(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return entity_->transform(); }
+Transform& Component::transform() const {
+    return entity_->transform();
+}
 
-World& Component::world() const { return entity_->world(); }
+World& Component::world() const {
+    return entity_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {

@@ -23,7 +23,7 @@ struct Collision2D;
 // OnUpdate / OnFixedUpdate / OnLateUpdate while running; OnDestroy once when it is destroyed,
 // if OnCreate ran.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // Copies settings (the enabled flag and the fields of derived classes), never life-cycle
     // state: a copy is a fresh component.
@@ -68,7 +68,7 @@ public:
     virtual void OnCollisionStay(const Collision2D& collision) { (void)collision; }
     virtual void OnCollisionExit(const Collision2D& collision) { (void)collision; }
 
-private:
+  private:
     friend class Entity;
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);

@@ -32,7 +32,7 @@ class Function;
 // A single callable with an identity, so that "remove the same function" works.
 template <class R, class... Args>
 class Function<R(Args...)> {
-public:
+  public:
     Function() = default;
     Function(std::nullptr_t) {}
 
@@ -47,11 +47,10 @@ public:
     Function(CallableId id, std::function<R(Args...)> fn) : fn_(std::move(fn)), id_(id) {}
 
     // A lambda or functor: a fresh identity.
-    template <class F, class = std::enable_if_t<
-                           !std::is_same_v<std::decay_t<F>, Function> &&
-                           !std::is_pointer_v<std::decay_t<F>> &&
-                           !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                           std::is_invocable_r_v<R, F&, Args...>>>
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Function> &&
+                                                !std::is_pointer_v<std::decay_t<F>> &&
+                                                !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+                                                std::is_invocable_r_v<R, F&, Args...>>>
     Function(F&& fn) : fn_(std::forward<F>(fn)), id_(NewCallableToken()) {}
 
     // `member` called on `object`; equal to every other binding of the same pair.
@@ -61,7 +60,8 @@ public:
         CallableId id;
         id.target = object;
         uintptr_t words[2] = {0, 0};
-        std::memcpy(words, &member, sizeof(member) < sizeof(words) ? sizeof(member) : sizeof(words));
+        std::memcpy(words, &member,
+                    sizeof(member) < sizeof(words) ? sizeof(member) : sizeof(words));
         id.function = words[0];
         id.extra = words[1];
         return Function(id, [object, member](Args... args) -> R {
@@ -77,7 +77,7 @@ public:
     bool operator==(std::nullptr_t) const { return !fn_; }
     const CallableId& id() const { return id_; }
 
-private:
+  private:
     std::function<R(Args...)> fn_;
     CallableId id_;
 };
@@ -89,7 +89,7 @@ class Delegate;
 // when it starts; a failure (exception) of one ends the call and reaches the caller.
 template <class R, class... Args>
 class Delegate<R(Args...)> {
-public:
+  public:
     using FunctionType = Function<R(Args...)>;
 
     Delegate() = default;
@@ -158,7 +158,7 @@ public:
     }
     R operator()(Args... args) const { return Invoke(std::forward<Args>(args)...); }
 
-private:
+  private:
     std::vector<FunctionType> list_;
 };
 

@@ -26,7 +26,9 @@ void Entity::SetActive(bool active) {
     }
 }
 
-bool Entity::survivesSceneLoad() const { return scene_->isPersistent(); }
+bool Entity::survivesSceneLoad() const {
+    return scene_->isPersistent();
+}
 
 bool Entity::ParentActive() const {
     if (const Entity* p = parent()) {

@@ -18,7 +18,7 @@ class World;
 // A scene object: a name, a tag, a layer (0-31), an active flag, a Transform and components in
 // attachment order. Created and destroyed through its World.
 class Entity : public Object {
-public:
+  public:
     Entity(World& world, Scene& scene, std::string name);
     ~Entity() override;
     Entity(const Entity&) = delete;
@@ -123,7 +123,7 @@ public:
     // Called by Transform::SetParent around the change of parent.
     void ReparentTo(Entity* newParent, const std::function<void()>& change);
 
-private:
+  private:
     friend class World;
 
     template <class T>

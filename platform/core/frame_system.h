@@ -8,7 +8,7 @@ class World;
 // An engine module that takes part in the frame (physics, routines, tweens, audio, network).
 // A World owns its systems; each phase runs the systems in the order they were added.
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
 
     // After every OnFixedUpdate of one fixed step (the physics step and its contacts).

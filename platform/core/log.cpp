@@ -56,9 +56,13 @@ void Log::RemoveSink(SinkId id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
 
-bool Log::StderrEnabled() { return State().stderrEnabled; }
+bool Log::StderrEnabled() {
+    return State().stderrEnabled;
+}
 
 LogCapture::LogCapture(bool keepStderr) : previousStderr_(Log::StderrEnabled()) {
     sink_ = Log::AddSink([this](LogLevel level, std::string_view text) {

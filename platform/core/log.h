@@ -17,7 +17,7 @@ const char* LogLevelName(LogLevel level);
 // The engine log. Lines are UTF-8 and written exactly as given. By default every line goes
 // to stderr; sinks receive every line too. Main thread only.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     using SinkId = uint64_t;
 
@@ -54,7 +54,7 @@ struct LogLine {
 
 // Records every line written while it lives; for tests. Silences stderr unless asked not to.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool keepStderr = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -68,7 +68,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     Log::SinkId sink_;
     bool previousStderr_;

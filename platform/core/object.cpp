@@ -23,11 +23,17 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() { AcquireSlot(); }
+Object::Object() {
+    AcquireSlot();
+}
 
-Object::Object(const Object& other) : name_(other.name_) { AcquireSlot(); }
+Object::Object(const Object& other) : name_(other.name_) {
+    AcquireSlot();
+}
 
-Object::~Object() { ReleaseSlot(); }
+Object::~Object() {
+    ReleaseSlot();
+}
 
 void Object::AcquireSlot() {
     SlotTable& table = Table();

@@ -9,7 +9,7 @@ namespace Platform {
 // components, assets). Each live object owns a slot in a process-wide table; a `Ref<T>`
 // remembers the slot and its generation, so a destroyed object reads as missing.
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object: it gets its own slot and instance id.
     Object(const Object& other);
@@ -29,11 +29,11 @@ public:
     // Resolves a slot to its live object, or nullptr when the slot's object is gone.
     static Object* Resolve(uint32_t slot, uint32_t generation);
 
-protected:
+  protected:
     // Makes every Ref to this object read as missing before the object is freed.
     void ReleaseSlot();
 
-private:
+  private:
     void AcquireSlot();
 
     uint32_t slot_ = 0;

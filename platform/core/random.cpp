@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 Random& Random::Instance() {
     static Random instance;

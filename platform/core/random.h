@@ -11,7 +11,7 @@ namespace Platform {
 // Tests can queue exact results: each queued value is returned, in order, by the next draws
 // (of any form) before the generator is used again.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed);
 
     // The process-wide instance that game code draws from.
@@ -32,7 +32,7 @@ public:
     // Uniform float in [0, 1].
     float Value();
 
-private:
+  private:
     uint32_t NextBits();
     bool TakeScripted(double& out);
 

@@ -13,7 +13,7 @@ namespace Platform {
 // wherever a reference outlives the current call.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {
@@ -49,7 +49,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
     T* object_ = nullptr;

@@ -11,14 +11,14 @@ class Entity;
 // special scenes: the persistent one (entities that survive scene loads) and the template
 // store (entities that are never active: templates to instantiate).
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
     bool isPersistent() const { return persistent_; }
     bool isTemplateStore() const { return templateStore_; }
     const std::vector<Entity*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class Entity;
 

@@ -7,7 +7,7 @@ namespace Platform {
 // The frame clock of one World. Scaled values follow `timeScale`; real ("unscaled") values
 // follow the real time fed to World::Tick. Seconds throughout.
 class Time {
-public:
+  public:
     // Game-time length of this frame; inside a fixed step, the fixed step length.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -31,7 +31,7 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-private:
+  private:
     friend class World;
 
     float deltaTime_ = 0;

@@ -45,9 +45,13 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 }  // namespace
 
-glm::quat Transform::localRotation() const { return EulerToQuat(localEuler_); }
+glm::quat Transform::localRotation() const {
+    return EulerToQuat(localEuler_);
+}
 
-void Transform::setLocalRotation(const glm::quat& q) { localEuler_ = QuatToEuler(q); }
+void Transform::setLocalRotation(const glm::quat& q) {
+    localEuler_ = QuatToEuler(q);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *

@@ -12,7 +12,7 @@ class Entity;
 // Position, rotation and scale of an entity, and its place in the hierarchy. Euler angles are
 // degrees, applied Z, then X, then Y. Children keep the order in which they were attached.
 class Transform {
-public:
+  public:
     explicit Transform(Entity& owner) : owner_(&owner) {}
 
     Entity& entity() const { return *owner_; }
@@ -57,7 +57,7 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-private:
+  private:
     friend class Entity;
     friend class World;
     void DetachFromParent();

@@ -13,7 +13,7 @@ namespace Platform {
 // A plain (non-engine) object or a script value carried in a Value. Identity is the address
 // returned by `identity()`; two boxes of the same thing compare equal.
 class BoxedObject {
-public:
+  public:
     virtual ~BoxedObject() = default;
     virtual const void* identity() const { return this; }
     virtual std::string typeName() const { return "object"; }
@@ -23,7 +23,7 @@ public:
 // engine object, or a boxed plain object / script value. Strings compare by text, numbers by
 // kind and value, objects by identity. A destroyed engine object reads as null.
 class Value {
-public:
+  public:
     enum class Kind { Null, Bool, Int, Number, String, Object, Boxed };
 
     Value() = default;
@@ -44,8 +44,8 @@ public:
     bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Number; }
 
     bool asBool() const;
-    int32_t asInt() const;    // numbers truncate toward zero; other kinds give 0
-    double asNumber() const;  // ints widen; other kinds give 0
+    int32_t asInt() const;                // numbers truncate toward zero; other kinds give 0
+    double asNumber() const;              // ints widen; other kinds give 0
     const std::string& asString() const;  // empty for other kinds
     Object* asObject() const;             // nullptr for other kinds or a destroyed object
     template <class T>
@@ -59,7 +59,7 @@ public:
     // A short text for logs: "null", "True", "5", "2.5", the string, or the object's name.
     std::string ToString() const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int32_t, double, std::string, Ref<Object>,
                  std::shared_ptr<BoxedObject>>
         data_;

@@ -36,9 +36,13 @@ World::~World() {
     }
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 Scene& World::AddScene(std::string name) {
     auto scene = std::make_unique<Scene>();
@@ -48,7 +52,9 @@ Scene& World::AddScene(std::string name) {
     return *scenes_.back();
 }
 
-Scene& World::CreateScene(std::string name) { return AddScene(std::move(name)); }
+Scene& World::CreateScene(std::string name) {
+    return AddScene(std::move(name));
+}
 
 void World::SetActiveScene(Scene& scene) {
     if (!scene.templateStore_) {
@@ -125,8 +131,8 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::CloneTree(const Entity& source, Scene& scene, bool isRoot) {
-    auto owned = std::make_unique<Entity>(*this, scene,
-                                          isRoot ? source.name() + "(Clone)" : source.name());
+    auto owned =
+        std::make_unique<Entity>(*this, scene, isRoot ? source.name() + "(Clone)" : source.name());
     Entity* copy = owned.get();
     entities_[copy] = std::move(owned);
     copy->tag_ = source.tag_;
@@ -140,8 +146,8 @@ Entity* World::CloneTree(const Entity& source, Scene& scene, bool isRoot) {
             continue;
         }
         if (!component->cloner_) {
-            Log::ErrorF("Instantiate: component {} of '{}' cannot be copied",
-                        component->typeName(), source.name());
+            Log::ErrorF("Instantiate: component {} of '{}' cannot be copied", component->typeName(),
+                        source.name());
             continue;
         }
         std::unique_ptr<Component> clone = component->cloner_(*component);
@@ -176,7 +182,9 @@ Entity* World::Instantiate(const Entity& original, Entity* parent,
     return copy;
 }
 
-void World::RegisterComponent(Component& component) { components_.emplace_back(&component); }
+void World::RegisterComponent(Component& component) {
+    components_.emplace_back(&component);
+}
 
 void World::EnsureCreated(Component& component) {
     if (component.created_ || component.destroying_) {
@@ -353,7 +361,9 @@ void World::RemoveRoot(Entity& entity) {
     roots.erase(std::remove(roots.begin(), roots.end(), &entity), roots.end());
 }
 
-void World::AddRoot(Entity& entity) { entity.scene_->roots_.push_back(&entity); }
+void World::AddRoot(Entity& entity) {
+    entity.scene_->roots_.push_back(&entity);
+}
 
 void World::SetSceneRecursive(Entity& entity, Scene& scene) {
     entity.scene_ = &scene;
@@ -424,9 +434,8 @@ void World::RunFixedSteps() {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
         float dt = time_.fixedDeltaTime_;
-        ForEachRunning([&](Component& c) {
-            RunHook(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(dt); });
-        });
+        ForEachRunning(
+            [&](Component& c) { RunHook(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(dt); }); });
         for (size_t i = 0; i < systems_.size(); ++i) {
             systems_[i]->FixedStep(dt);
         }
@@ -467,8 +476,7 @@ void World::Tick(float realDeltaTime) {
     }
 
     phase_ = FramePhase::LateUpdate;
-    ForEachRunning(
-        [&](Component& c) { RunHook(c, "OnLateUpdate", [&] { c.OnLateUpdate(dt); }); });
+    ForEachRunning([&](Component& c) { RunHook(c, "OnLateUpdate", [&] { c.OnLateUpdate(dt); }); });
     for (size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->LateUpdate();
     }

@@ -19,13 +19,21 @@
 namespace Platform {
 
 // Where a tick is; routines use it to decide when a wait resumes.
-enum class FramePhase { BetweenTicks, Start, FixedUpdate, Input, Update, LateUpdate, Visibility,
-                        EndOfFrame };
+enum class FramePhase {
+    BetweenTicks,
+    Start,
+    FixedUpdate,
+    Input,
+    Update,
+    LateUpdate,
+    Visibility,
+    EndOfFrame
+};
 
 // The scene graph, the frame driver and the clock. Deterministic: it never reads a wall clock,
 // the runner (or a test) feeds it real time through Tick. Main thread only.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -144,7 +152,7 @@ public:
     // The message of an exception, for logs.
     static std::string Describe(std::exception_ptr e);
 
-private:
+  private:
     friend class Entity;
     friend class Component;
 

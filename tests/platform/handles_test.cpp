@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/checked.h"
+#include "platform/core/delegate.h"
+#include "platform/core/random.h"
+#include "platform/core/ref.h"
+#include "platform/core/value.h"
+
+namespace Platform {
+namespace {
+
+struct Thing : Object {};
+
+TEST(RefTest, ReadsMissingOnceTheObjectIsGoneEvenIfTheSlotIsReused) {
+    auto first = std::make_unique<Thing>();
+    Ref<Thing> ref(first.get());
+    EXPECT_TRUE(ref);
+    first.reset();
+    EXPECT_FALSE(ref);
+    auto second = std::make_unique<Thing>();  // likely takes the same slot
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(Ref<Thing>(second.get()));
+}
+
+struct Counter {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+void FreeHit(int& n) {
+    ++n;
+}
+
+TEST(DelegateTest, IdentityAllowsRemovingTheSameFunction) {
+    Counter a, b;
+    Delegate<void()> d;
+    d += Function<void()>::Bind(&a, &Counter::Hit);
+    d += Function<void()>::Bind(&a, &Counter::Hit);
+    d += Function<void()>::Bind(&b, &Counter::Hit);
+    d.Invoke();
+    EXPECT_EQ(a.hits, 2);
+    EXPECT_EQ(b.hits, 1);
+    d -= Function<void()>::Bind(&a, &Counter::Hit);  // removes one of the two
+    d.Invoke();
+    EXPECT_EQ(a.hits, 3);
+
+    Delegate<void(int&)> free;
+    free += &FreeHit;
+    free -= &FreeHit;
+    EXPECT_TRUE(free.empty());
+
+    Function<int()> lambda = [] { return 7; };
+    Delegate<int()> ret;
+    ret += lambda;
+    ret += [] { return 9; };
+    EXPECT_EQ(ret.Invoke(), 9);  // the last result
+    ret -= lambda;
+    ret -= [] { return 9; };  // a different lambda: no match
+    EXPECT_EQ(ret.count(), 1u);
+    EXPECT_EQ(Delegate<int()>().Invoke(), 0);
+}
+
+TEST(ValueTest, EqualityByTextForStringsAndIdentityForObjects) {
+    Thing t1, t2;
+    EXPECT_EQ(Value("abc"), Value(std::string("abc")));
+    EXPECT_NE(Value(5), Value(5.0));
+    EXPECT_EQ(Value(&t1), Value(&t1));
+    EXPECT_NE(Value(&t1), Value(&t2));
+    EXPECT_TRUE(Value().isNull());
+    EXPECT_EQ(Value(2.5).ToString(), "2.5");
+    EXPECT_EQ(Value(true).ToString(), "True");
+    Value dangling;
+    {
+        Thing gone;
+        dangling = Value(&gone);
+    }
+    EXPECT_TRUE(dangling.isNull());
+}
+
+TEST(CheckedTest, TruncationAndWrapping) {
+    EXPECT_EQ(TruncateToInt(2.9), 2);
+    EXPECT_EQ(TruncateToInt(-2.9), -2);
+    EXPECT_EQ(TruncateToInt(std::nan("")), 0);
+    EXPECT_EQ(TruncateToInt(1e20), INT32_MAX);
+    EXPECT_EQ(TruncateToInt(-1e20), INT32_MIN);
+    EXPECT_EQ(WrapAdd(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(WrapMul(65536, 65536), 0);
+    EXPECT_EQ(CheckedDiv(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(CheckedDiv(5, 0), 0);
+}
+
+TEST(RandomTest, SeededDrawsRepeatAndScriptedDrawsComeFirst) {
+    Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) {
+        float x = a.Range(0.0f, 100.0f);
+        EXPECT_EQ(x, b.Range(0.0f, 100.0f));
+        EXPECT_GE(x, 0.0f);
+        EXPECT_LE(x, 100.0f);
+        int n = a.Range(0, 3);
+        EXPECT_EQ(n, b.Range(0, 3));
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 3);
+    }
+    a.Script({30.0, 2.0});
+    EXPECT_EQ(a.Range(0.0f, 100.0f), 30.0f);
+    EXPECT_EQ(a.Range(0, 10), 2);
+    EXPECT_EQ(a.scriptedLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace Platform
