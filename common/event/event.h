@@ -16,7 +16,7 @@ namespace Common::Event {
 // listeners of the sub-event of v under k, then those of the sub-event of k with v, then the
 // general listeners with (k, v). See plain_event.h for the snapshot, failure and copy rules.
 template <class K, class... V>
-class Event<K, V...> {
+class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Function<void(K, V...)>> {
     static_assert(sizeof...(V) <= 1, "an event takes at most two arguments");
 
   public:
@@ -53,18 +53,6 @@ class Event<K, V...> {
     // The sub-event of `key`, if any, loses its listeners (and its own sub-events); the
     // general listeners stay.
     void Clear(const K& key) { eventMap.Clear(key); }
-
-    // AddListener / RemoveListener, returning this event.
-    Event& operator+(Listener listener) {
-        AddListener(std::move(listener));
-        return *this;
-    }
-    Event& operator-(const Listener& listener) {
-        RemoveListener(listener);
-        return *this;
-    }
-    Event& operator+=(Listener listener) { return *this + std::move(listener); }
-    Event& operator-=(const Listener& listener) { return *this - listener; }
 };
 
 }  // namespace Common::Event

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/core/delegate.h"
 
 namespace Common::Event {
@@ -17,8 +19,25 @@ namespace Common::Event {
 template <class... Ts>
 class Event;
 
+// The operators of an event: + and += run AddListener, - and -= RemoveListener, each
+// returning the event.
+template <class Self, class Listener>
+class ListenerOperators {
+  public:
+    friend Self& operator+(Self& event, Listener listener) {
+        event.AddListener(std::move(listener));
+        return event;
+    }
+    friend Self& operator-(Self& event, const Listener& listener) {
+        event.RemoveListener(listener);
+        return event;
+    }
+    friend Self& operator+=(Self& event, Listener listener) { return event + std::move(listener); }
+    friend Self& operator-=(Self& event, const Listener& listener) { return event - listener; }
+};
+
 template <>
-class Event<> {
+class Event<> : public ListenerOperators<Event<>, Platform::Function<void()>> {
   public:
     using Listener = Platform::Function<void()>;
 
@@ -36,18 +55,6 @@ class Event<> {
     void RemoveAll() { action.Clear(); }
     // Calls the listeners in the order added.
     void Trigger() const { action.Invoke(); }
-
-    // AddListener / RemoveListener, returning this event.
-    Event& operator+(Listener listener) {
-        AddListener(std::move(listener));
-        return *this;
-    }
-    Event& operator-(const Listener& listener) {
-        RemoveListener(listener);
-        return *this;
-    }
-    Event& operator+=(Listener listener) { return *this + std::move(listener); }
-    Event& operator-=(const Listener& listener) { return *this - listener; }
 };
 
 }  // namespace Common::Event
