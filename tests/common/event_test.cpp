@@ -240,6 +240,15 @@ TEST_F(EventComponentTest, RelayHearsItsNamesAndDeliversLastToFirstThenItsOwnNam
     relay->setEnabled(false);
     hub->Trigger("B");
     EXPECT_EQ(journal, (Journal{"B"}));
+
+    // The subscription is OnEvent bound to the relay: that binding removes it.
+    journal.clear();
+    relay->setEnabled(true);
+    void (Func::Base::*onEvent)(const Value&) = &Func::Base::OnEvent;
+    hub->evt["A"]->RemoveListener(
+        Platform::Function<void(Value)>::Bind(static_cast<Func::Base*>(relay), onEvent));
+    hub->Trigger("A");
+    EXPECT_EQ(journal, (Journal{"A"}));
 }
 
 TEST_F(EventComponentTest, ListenParentHearsTheParentsNameAndWithoutParentLogsAnError) {
