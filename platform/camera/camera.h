@@ -33,6 +33,7 @@ class Camera : public Component {
     // Width and height of the view, world units.
     glm::vec2 viewSize() const;
 
+    // Conversions between world, viewport and screen points, as described above.
     glm::vec3 WorldToViewportPoint(const glm::vec3& point) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& point) const;

@@ -44,8 +44,8 @@ class Tween : public Object {
     Tween& operator=(const Tween&) = delete;
 
     // Settings, each returning this tween for chaining; meant to be given before it starts.
-    Tween& SetEase(Ease ease);  // kDefaultEase until set
-    Tween& SetDelay(float seconds);
+    Tween& SetEase(Ease ease);       // kDefaultEase until set
+    Tween& SetDelay(float seconds);  // on the tween's clock, before its first step
     // `count` plays in all (1 by default), -1 for endless; 0 counts as 1.
     Tween& SetLoops(int count, LoopMode mode = LoopMode::Restart);
     // true: real (unscaled) time; false (the default): game time.
@@ -66,6 +66,7 @@ class Tween : public Object {
     // Ends the tween. With `complete`, first writes the value its last loop ends on and fires
     // onComplete, unless its target is gone. Nothing happens to a tween that already ended.
     void Kill(bool complete = false);
+    // Stops and resumes the tween's clock, its delay included.
     void Pause();
     void Play();
 
@@ -74,7 +75,7 @@ class Tween : public Object {
     // Active and not paused; true while the delay counts down.
     bool isPlaying() const { return !ended_ && !paused_; }
     float duration() const { return duration_; }  // seconds per loop
-    int loops() const { return loops_; }
+    int loops() const { return loops_; }          // plays in all; -1 endless
     // The target, or nullptr when it has none or the target is gone.
     Object* target() const { return target_.get(); }
     // Whether `object` is this tween's target.
