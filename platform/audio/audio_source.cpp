@@ -42,20 +42,25 @@ float AudioSource::Gain(float volumeScale) const {
     return settings_.mute ? 0 : settings_.volume * volumeScale;
 }
 
+void AudioSource::ApplyGain() {
+    ForEachVoice([&](Voice& voice, float scale) { voice.SetGain(Gain(scale)); });
+}
+
 void AudioSource::setVolume(float volume) {
     settings_.volume = Clamp(volume, 0, 1);
-    ForEachVoice([&](Voice& voice, float scale) { voice.SetGain(Gain(scale)); });
+    ApplyGain();
 }
 
 void AudioSource::setMute(bool mute) {
     settings_.mute = mute;
-    ForEachVoice([&](Voice& voice, float scale) { voice.SetGain(Gain(scale)); });
+    ApplyGain();
 }
 
 void AudioSource::setPitch(float pitch) {
     if (!(pitch > 0) || !std::isfinite(pitch)) {
-        Log::WarningF("AudioSource on '{}': pitch {} refused, it must be above 0; it stays {}",
-                      entity().name(), pitch, settings_.pitch);
+        Log::WarningF(
+            "AudioSource on '{}': pitch {} refused, it must be a number above 0; it stays {}",
+            entity().name(), pitch, settings_.pitch);
         return;
     }
     settings_.pitch = pitch;

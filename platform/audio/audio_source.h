@@ -81,6 +81,7 @@ class AudioSource : public Component {
 
     // The voice gain for a sound played at `volumeScale` of the volume.
     float Gain(float volumeScale) const;
+    void ApplyGain();
     void ApplyLowPass();
     // Refuses, with a warning naming `operation`, when the source does not run.
     bool CanPlay(const char* operation) const;

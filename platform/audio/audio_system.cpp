@@ -65,6 +65,10 @@ std::string AudioSystem::deviceName() const {
     return openAl_ ? openAl_->deviceName() : std::string();
 }
 
+size_t AudioSystem::bufferCount() const {
+    return openAl_ ? openAl_->bufferCount() : 0;
+}
+
 std::vector<float> AudioSystem::Render(int frames) {
     if (output_ != AudioOutput::Loopback) {
         throw std::logic_error("AudioSystem::Render needs the loopback output (OpenLoopback)");

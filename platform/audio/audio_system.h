@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class AudioSystem : public FrameSystem {
     AudioOutput output() const { return output_; }
     // The OpenAL device's name; empty when none is open.
     std::string deviceName() const;
+
+    // Clips uploaded to the OpenAL device: one buffer per clip, however many sources play it.
+    size_t bufferCount() const;
 
     // Loopback only (throws std::logic_error otherwise): mixes the next `frames` frames of
     // every playing source; interleaved stereo samples in -1..1.

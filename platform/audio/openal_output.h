@@ -47,6 +47,7 @@ class OpenAlOutput {
     const std::string& deviceName() const { return deviceName_; }
     bool isLoopback() const { return renderSamples_ != nullptr; }
 
+    size_t bufferCount() const { return buffers_.size(); }
     // A voice on a new OpenAL source, or nullptr when the device has no source left.
     std::unique_ptr<Voice> CreateVoice();
     // Loopback only: mixes the next `frames` frames; interleaved stereo, -1..1.

@@ -398,15 +398,21 @@ TEST_F(AudioLoopbackTest, OneShotsSoundBesideTheClipUntilTheyEndOrStop) {
     EXPECT_TRUE(AllZero(audio.Render(1024)));
 }
 
-TEST_F(AudioLoopbackTest, ADestroyedClipStopsTheSourcesThatPlayIt) {
+TEST_F(AudioLoopbackTest, ADestroyedClipStopsTheSourcesThatPlayItAndFreesItsBuffer) {
     auto clip = Tone(1.0f);
+    auto other = Tone(0.5f);
     AudioSource* source = AddSource(world, *clip);
     source->setLoop(true);
     source->Play();
+    AddSource(world, *clip)->Play();
+    AddSource(world, *other)->Play();
+    EXPECT_EQ(audio.bufferCount(), 2u);  // the two sources of `clip` share one
     EXPECT_GT(NextLevel(), 0.1f);
     clip.reset();
-    world.Tick(0.016f);  // frees the destroyed clip's buffer, stopping what played it
+    other.reset();
+    world.Tick(0.016f);  // frees the destroyed clips' buffers, stopping what played them
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio.bufferCount(), 0u);
     EXPECT_TRUE(AllZero(audio.Render(1024)));
 }
 
