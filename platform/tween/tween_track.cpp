@@ -5,16 +5,6 @@
 #include "platform/core/transform.h"
 
 namespace Platform {
-namespace {
-
-// The orientation of Euler angles in degrees, in Transform's order (Z, then X, then Y).
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-}  // namespace
 
 void LocalRotationTrack::Begin(bool relative) {
     start_ = transform_->localEulerAngles();
