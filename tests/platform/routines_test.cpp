@@ -12,24 +12,13 @@
 #include "platform/core/world.h"
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/scheduler.h"
+#include "support/task_probes.h"
 
 namespace Platform {
 namespace {
 
-class Host : public Component {
-  public:
-    std::function<void()> onUpdate;
-    void OnUpdate(float) override {
-        if (onUpdate) {
-            std::exchange(onUpdate, nullptr)();
-        }
-    }
-};
-
-struct FrameGuard {
-    int* destroyed;
-    ~FrameGuard() { ++*destroyed; }
-};
+using Host = TestSupport::UpdateHost;
+using TestSupport::FrameGuard;
 
 // When a routine resumed: the tick and its phase.
 struct Stamp {

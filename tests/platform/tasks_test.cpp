@@ -9,15 +9,12 @@
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/task.h"
 #include "platform/tasks/when_all.h"
+#include "support/task_probes.h"
 
 namespace Platform {
 namespace {
 
-// Counts how many coroutine frames holding one were destroyed.
-struct FrameGuard {
-    int* destroyed;
-    ~FrameGuard() { ++*destroyed; }
-};
+using TestSupport::FrameGuard;
 
 // What a coroutine awaiting a task saw.
 struct Outcome {
