@@ -44,9 +44,10 @@ class World;
 // World::RunHook: a throwing handler is logged and the others still run. A collider switched
 // off, destroyed (alone or with its entity) or deactivated mid-contact reports Exit at once, to
 // the other side and to its own; a layer or matrix change that parts two colliders reports it
-// after the next step. A handler may destroy or switch off any collider: the contacts that it
-// ends are delivered as exits, nothing later reaches a destroyed collider, and no side gets an
-// exit without its enter.
+// after the next step. Stay and Exit go to the components that got the Enter (a component added
+// mid-contact hears of the next one). A handler may destroy or switch off any collider: the
+// contacts that it ends are delivered as exits at once, and nothing later reaches a destroyed
+// collider.
 //
 // Queries include triggers, skip colliders that do not run, see the poses of the last step (or
 // of SyncTransforms), and list colliders in creation order.
