@@ -19,7 +19,11 @@ void SerializationException::AddKey(std::string_view key) {
 }
 
 void SerializationException::AddIndex(size_t index) {
-    keyPath_.insert(0, "[" + std::to_string(index) + "]");
+    std::string segment = "[" + std::to_string(index) + "]";
+    if (!keyPath_.empty() && keyPath_.front() != '[') {
+        segment += '.';
+    }
+    keyPath_.insert(0, segment);
     Compose();
 }
 

@@ -312,7 +312,9 @@ def registry_header(schema):
     n = len(schema.tables)
     out = [BANNER, "#pragma once\n\n#include <array>\n#include <functional>\n#include <memory>\n"
            "#include <string_view>\n#include <vector>\n\n"]
-    out += [f'#include "config/{table_header_path(t)}"\n' for t in schema.tables]
+    # The registry header brings the whole data model, beans and subclasses included.
+    out += sorted({f'#include "config/{table_header_path(t)}"\n' for t in schema.tables} |
+                  {f'#include "config/{header_path(cls)}"\n' for cls in schema.classes})
     out.append('#include "config/runtime/record.h"\n#include "config/runtime/table.h"\n\n'
                "namespace cfg {\n\nclass JsonDocument;\n\n"
                f"// The registry of the {n} configuration tables, one property per table in load order.\n"
