@@ -1,6 +1,7 @@
 #include "config/runtime/json_read.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/checked.h"
@@ -45,6 +46,44 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+template <class Word>
+Word Load(const char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof(Word));
+    return word;
+}
+
+// Compares keys a word at a time with overlapping loads, never reading past either key.
+bool SameKey(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (Load<uint64_t>(x + i) != Load<uint64_t>(y + i)) {
+                return false;
+            }
+        }
+        return Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
+    }
+    if (n >= 4) {
+        return Load<uint32_t>(x) == Load<uint32_t>(y) &&
+               Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+    }
+    if (n >= 2) {
+        return Load<uint16_t>(x) == Load<uint16_t>(y) &&
+               Load<uint16_t>(x + n - 2) == Load<uint16_t>(y + n - 2);
+    }
+    return n == 0 || x[0] == y[0];
+}
+
+}  // namespace
+
 MemberSet::MemberSet(const element& json, std::span<const std::string_view> keys, element* values,
                      bool* present)
     : keys_(keys), values_(values), present_(present) {
@@ -57,11 +96,11 @@ MemberSet::MemberSet(const element& json, std::span<const std::string_view> keys
     size_t next = 0;
     for (simdjson::dom::key_value_pair member : object) {
         size_t index = keys.size();
-        if (next < keys.size() && keys[next] == member.key) {
+        if (next < keys.size() && SameKey(keys[next], member.key)) {
             index = next;
         } else {
             for (size_t i = 0; i < keys.size(); ++i) {
-                if (keys[i] == member.key) {
+                if (SameKey(keys[i], member.key)) {
                     index = i;
                     break;
                 }

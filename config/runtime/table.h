@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,7 +65,7 @@ template <class Key, class R>
 class MapTable : public ListTable<R> {
   public:
     using KeyType = Key;
-    using Map = std::unordered_map<Key, std::shared_ptr<const R>>;
+    using Map = std::pmr::unordered_map<Key, std::shared_ptr<const R>>;
 
     const Map& DataMap() const { return dataMap_; }
 
@@ -97,7 +98,9 @@ class MapTable : public ListTable<R> {
         throw MissingKeyException(std::string(this->FileName()) + ": no record with key " + text);
     }
 
-    Map dataMap_;
+    // The map's nodes live in one growing buffer, freed with the table.
+    std::pmr::monotonic_buffer_resource mapMemory_;
+    Map dataMap_{&mapMemory_};
 };
 
 }  // namespace cfg

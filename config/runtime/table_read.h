@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include "config/runtime/arena.h"
 #include "config/runtime/json_read.h"
 #include "config/runtime/table.h"
 
@@ -24,6 +25,8 @@ void ForEachRecord(std::string_view fileName, const simdjson::dom::element& root
         throw error;
     }
     begin(array.size());
+    auto arena = std::make_shared<Arena>();
+    Arena::Scope scope(arena);
     size_t index = 0;
     for (simdjson::dom::element element : array) {
         try {
@@ -36,28 +39,53 @@ void ForEachRecord(std::string_view fileName, const simdjson::dom::element& root
     }
 }
 
+// The records of one table live in one block, reserved up front so that they never move;
+// each record's pointer shares the block's ownership, so a held record keeps it alive.
+template <class R>
+class RecordBlock {
+  public:
+    void Reserve(size_t count) {
+        records_ = std::make_shared<std::vector<R>>();
+        records_->reserve(count);
+    }
+    std::shared_ptr<const R> Add(const simdjson::dom::element& element) {
+        records_->emplace_back(element);
+        return std::shared_ptr<const R>(records_, &records_->back());
+    }
+
+  private:
+    std::shared_ptr<std::vector<R>> records_;
+};
+
 }  // namespace detail
 
 template <class R>
 void ListTable<R>::ReadList(std::string_view fileName, const simdjson::dom::element& root) {
+    detail::RecordBlock<R> block;
     detail::ForEachRecord(
-        fileName, root, [&](size_t count) { dataList_.reserve(count); },
+        fileName, root,
+        [&](size_t count) {
+            block.Reserve(count);
+            dataList_.reserve(count);
+        },
         [&](size_t, const simdjson::dom::element& element) {
-            dataList_.push_back(std::make_shared<const R>(element));
+            dataList_.push_back(block.Add(element));
         });
 }
 
 template <class Key, class R>
 void MapTable<Key, R>::ReadMap(std::string_view fileName, const simdjson::dom::element& root,
                                Key (*keyOf)(const R&)) {
+    detail::RecordBlock<R> block;
     detail::ForEachRecord(
         fileName, root,
         [&](size_t count) {
+            block.Reserve(count);
             this->dataList_.reserve(count);
             dataMap_.reserve(count);
         },
         [&](size_t index, const simdjson::dom::element& element) {
-            auto record = std::make_shared<const R>(element);
+            std::shared_ptr<const R> record = block.Add(element);
             this->dataList_.push_back(record);
             Key key = keyOf(*record);
             auto [slot, added] = dataMap_.try_emplace(key, std::move(record));

@@ -244,7 +244,7 @@ def _concrete_source(cls):
     inits = ", ".join(f"{member(f)}(std::move({param(f)}))" for f in cls.fields)
     out.append(f"{name}::{name}({params})" + (f"\n    : {inits}" if inits else "") + " {}\n\n")
     out.append(f"std::shared_ptr<const {name}> {name}::Deserialize{cls.short}(const ::simdjson::dom::element& json) {{\n"
-               f"    return std::make_shared<const {name}>(json);\n}}\n\n")
+               f"    return ::cfg::MakeBean<{name}>(json);\n}}\n\n")
     out.append(_walk(cls, "Resolve", "tables", "::cfg::TableMap") + "\n")
     out.append(_walk(cls, "TranslateText", "translator", "::cfg::Translator") + "\n")
     values = "".join(", " + member(f) for f in cls.fields)
@@ -261,7 +261,7 @@ def _abstract_source(cls):
            "    std::string_view type = json::TypeName(json, kExpected);\n"]
     for sub in cls.subclasses:
         out.append(f"    if (type == {_quote(sub.short)}) {{\n"
-                   f"        return std::make_shared<const {class_ref(sub)}>(json);\n    }}\n")
+                   f"        return ::cfg::MakeBean<{class_ref(sub)}>(json);\n    }}\n")
     out.append("    json::FailTypeName(type, kExpected);\n}\n\n")
     out.append(f"void {name}::Resolve(const ::cfg::TableMap&) const {{}}\n\n"
                f"void {name}::TranslateText(const ::cfg::Translator&) const {{}}\n")
@@ -274,7 +274,8 @@ def classes_source(schema_file, classes):
                        for cls in classes if cls.abstract for sub in cls.subclasses})
     out = [BANNER, f"// The classes of {schema_file}.\n\n", *includes,
            "\n#include <simdjson.h>\n\n#include <array>\n#include <string_view>\n#include <utility>\n\n",
-           '#include "config/runtime/json_read.h"\n#include "config/runtime/text_form.h"\n']
+           '#include "config/runtime/arena.h"\n#include "config/runtime/json_read.h"\n'
+           '#include "config/runtime/text_form.h"\n']
     for cls in classes:
         out.append(f"\nnamespace {namespace(cls)} {{\n")
         out.append(_abstract_source(cls) if cls.abstract else _concrete_source(cls))
