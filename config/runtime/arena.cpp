@@ -5,9 +5,10 @@
 
 namespace cfg {
 
-thread_local const std::shared_ptr<Arena>* Arena::current_ = nullptr;
-
 namespace {
+
+// Only this file touches the thread's current arena, so no other unit needs its TLS wrapper.
+thread_local const std::shared_ptr<Arena>* current = nullptr;
 
 constexpr size_t kChunkBytes = 256 * 1024;
 
@@ -16,6 +17,18 @@ size_t PaddingFor(const std::byte* place, size_t alignment) {
 }
 
 }  // namespace
+
+const std::shared_ptr<Arena>* Arena::Current() {
+    return current;
+}
+
+Arena::Scope::Scope(const std::shared_ptr<Arena>& arena) : previous_(current) {
+    current = &arena;
+}
+
+Arena::Scope::~Scope() {
+    current = previous_;
+}
 
 void* Arena::Allocate(size_t bytes, size_t alignment) {
     size_t padding = PaddingFor(next_, alignment);

@@ -20,15 +20,13 @@ class Arena {
     void* Allocate(size_t bytes, size_t alignment);
 
     // The arena of the table the current thread is reading, or nullptr.
-    static const std::shared_ptr<Arena>* Current() { return current_; }
+    static const std::shared_ptr<Arena>* Current();
 
     // Makes `arena` current while the scope lives.
     class Scope {
       public:
-        explicit Scope(const std::shared_ptr<Arena>& arena) : previous_(current_) {
-            current_ = &arena;
-        }
-        ~Scope() { current_ = previous_; }
+        explicit Scope(const std::shared_ptr<Arena>& arena);
+        ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -40,8 +38,6 @@ class Arena {
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
     std::byte* next_ = nullptr;
     size_t left_ = 0;
-
-    static thread_local const std::shared_ptr<Arena>* current_;
 };
 
 // An allocator that owns a share of its arena; freeing is a no-op.
