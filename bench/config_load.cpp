@@ -180,8 +180,8 @@ void BM_LoadTables(benchmark::State& state) {
 // disturbed by other work on the machine.
 BENCHMARK(BM_BareDomParse)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ParseFreshDocuments)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFreshDocuments)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BuildRegistry)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Keeps each benchmark's fastest repetition so that main can print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -208,13 +208,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto parse = reporter.fastest.find("BM_BareDomParse");
-    auto load = reporter.fastest.find("BM_LoadTables");
-    if (parse != reporter.fastest.end() && load != reporter.fastest.end()) {
+    const auto& fastest = reporter.fastest;
+    if (fastest.contains("BM_BareDomParse") && fastest.contains("BM_LoadTables")) {
+        double parse = fastest.at("BM_BareDomParse");
+        double load = fastest.at("BM_LoadTables");
         std::printf(
             "config load: %.2f MB, %.1f ms; bare DOM parse %.1f ms; ratio %.2f (target <= 2)\n",
-            static_cast<double>(TheCorpus().bytes) / 1e6, load->second, parse->second,
-            load->second / parse->second);
+            static_cast<double>(TheCorpus().bytes) / 1e6, load, parse, load / parse);
+    }
+    if (fastest.contains("BM_ParseFreshDocuments") && fastest.contains("BM_BuildRegistry")) {
+        std::printf("  of which: parse into fresh documents %.1f ms, build the registry %.1f ms\n",
+                    fastest.at("BM_ParseFreshDocuments"), fastest.at("BM_BuildRegistry"));
     }
     benchmark::Shutdown();
     return 0;
