@@ -19,7 +19,9 @@ const cfg::Tables& Current() {
 }  // namespace
 
 void Config::Init() {
-    cfgs.clear();
+    // The documents of the last Init lend their buffers to the new parse of the same names.
+    std::unordered_map<std::string, std::shared_ptr<const cfg::JsonDocument>> previous;
+    previous.swap(cfgs);
     for (size_t i = jsonAssets.size(); i-- > 0;) {
         const Platform::TextAsset* asset = jsonAssets[i].get();
         if (asset == nullptr) {
@@ -29,7 +31,12 @@ void Config::Init() {
         if (cfgs.contains(asset->name())) {
             continue;
         }
-        cfgs.emplace(asset->name(), cfg::JsonDocument::Parse(asset->name(), asset->text()));
+        std::shared_ptr<const cfg::JsonDocument> reuse;
+        if (auto old = previous.find(asset->name()); old != previous.end()) {
+            reuse = std::move(old->second);
+        }
+        cfgs.emplace(asset->name(),
+                     cfg::JsonDocument::Parse(asset->name(), asset->text(), std::move(reuse)));
     }
     auto fresh = std::make_shared<const cfg::Tables>(
         [this](std::string_view fileName) -> std::shared_ptr<const cfg::JsonDocument> {

@@ -8,6 +8,7 @@
 #include "config/cfg/tables.h"
 #include "config/loader/config.h"
 #include "config/runtime/errors.h"
+#include "config/runtime/json_document.h"
 #include "table_set.h"
 
 namespace {
@@ -106,7 +107,11 @@ TEST_F(ConfigLoad, ReloadingTheSameAssetsGivesANewEqualRegistry) {
     config_.jsonAssets = set.Assets();
     config_.Init();
     std::shared_ptr<const cfg::cfg_ejector> before = Config::cfg_ejector();
+    std::shared_ptr<const cfg::JsonDocument> heldDocument = config_.cfgs.at("cfg_ejector");
     config_.Init();
+    // A reload parses into the old documents' buffers only when nobody holds them.
+    EXPECT_NE(config_.cfgs.at("cfg_ejector"), heldDocument);
+    EXPECT_EQ(heldDocument->root().get_array().size(), 2u);
     EXPECT_NE(Config::cfg_ejector(), before);
     ASSERT_EQ(Config::cfg_ejector()->DataList().size(), before->DataList().size());
     for (size_t i = 0; i < before->DataList().size(); ++i) {
