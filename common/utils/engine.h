@@ -29,8 +29,8 @@ bool IsNull(const Platform::Ref<T>& obj) {
 bool IsValid(const Platform::Value& obj);
 bool IsNull(const Platform::Value& obj);
 
-// The integer of a value of kind Int. Throws std::invalid_argument for any other kind (a
-// number with a fraction part included).
+// The integer of a value of kind Int. Throws std::invalid_argument for any other kind, a
+// Number included even when it is whole.
 int32_t ObjectToInt(const Platform::Value& obj);
 
 }  // namespace Common::Utils
