@@ -165,7 +165,8 @@ TEST_F(UtilsTransformsTest, SetTransformPropertyReparentsThenSetsWhatIsGiven) {
                           std::nullopt, glm::vec3(1)});
     ExpectNear(target.position(), {11, 0, 0});
     EXPECT_EQ(target.localScale(), glm::vec3(1));
-    SetTransformProperty({&target, nullptr});
+    SetTransformProperty(
+        {&target, nullptr, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(target.parent(), nullptr);
     ExpectNear(target.position(), {11, 0, 0});
 
