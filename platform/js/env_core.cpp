@@ -148,20 +148,10 @@ void EnvCore::FinishDispose() {
     loader_->Close();
 }
 
-EnvCore::CallScope::CallScope(EnvCore& core) : core_(core) {
-    if (core.disposed_) {
-        ThrowDisposed();
-    }
-    ++core.depth_;
-}
-
-EnvCore::CallScope::~CallScope() {
-    EnvCore& core = core_;
-    if (--core.depth_ == 0 && core.disposed_) {
-        core.FinishDispose();
-        if (core.orphaned_) {
-            delete &core;
-        }
+void EnvCore::FinishDeferredDispose() {
+    FinishDispose();
+    if (orphaned_) {
+        delete this;
     }
 }
 

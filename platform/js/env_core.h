@@ -55,8 +55,17 @@ class EnvCore {
     // Marks one entry from C++ into scripts (eval, tick, function call); throws when disposed.
     class CallScope {
       public:
-        explicit CallScope(EnvCore& core);
-        ~CallScope();
+        explicit CallScope(EnvCore& core) : core_(core) {
+            if (core.disposed_) {
+                ThrowDisposed();
+            }
+            ++core.depth_;
+        }
+        ~CallScope() {
+            if (--core_.depth_ == 0 && core_.disposed_) {
+                core_.FinishDeferredDispose();
+            }
+        }
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
@@ -136,6 +145,8 @@ class EnvCore {
     void Unlink(ScriptObjectBox& box);
     void ReleaseHandles();
     void FinishDispose();
+    // The end of the outermost call after a Dispose during it.
+    void FinishDeferredDispose();
     void ReportUnhandledRejections();
 
     JSContext* cx_ = nullptr;

@@ -27,20 +27,6 @@ std::string ScriptObjectBox::typeName() const {
     return callable_ ? "script function" : "script object";
 }
 
-EnvCore& ScriptObjectBox::core() const {
-    if (!core_) {
-        ThrowDisposed();
-    }
-    return *core_;
-}
-
-JSObject* ScriptObjectBox::object() const {
-    if (!core_) {
-        ThrowDisposed();
-    }
-    return object_;
-}
-
 ScriptObject ScriptObject::FromValue(const Value& value) {
     return ScriptObject(std::dynamic_pointer_cast<ScriptObjectBox>(value.asBoxed()));
 }

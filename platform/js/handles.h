@@ -11,6 +11,7 @@
 
 #include "platform/core/delegate.h"
 #include "platform/core/value.h"
+#include "platform/js/script_error.h"
 
 namespace Platform::Js {
 
@@ -52,9 +53,19 @@ class ScriptObjectBox final : public BoxedObject,
     uint64_t objectId() const { return objectId_; }
 
     // The environment; throws ScriptError("script environment has been disposed") when it is gone.
-    EnvCore& core() const;
+    EnvCore& core() const {
+        if (!core_) {
+            ThrowDisposed();
+        }
+        return *core_;
+    }
     // The object (same check). A bare pointer: root it before anything that can collect.
-    JSObject* object() const;
+    JSObject* object() const {
+        if (!core_) {
+            ThrowDisposed();
+        }
+        return object_;
+    }
 
   private:
     friend class EnvCore;

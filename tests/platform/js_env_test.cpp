@@ -29,6 +29,9 @@ TEST_F(EnvTest, EvalReturnsTheCompletionValueOfEachKind) {
     EXPECT_EQ(first, second);  // the same object has the same identity
     EXPECT_NE(first, Eval("({n: 1})"));
     EXPECT_EQ(ScriptObject::FromValue(first).Get("n"), Value(1));
+    PropertyId n = env->Id("n");
+    ScriptObject::FromValue(first).Set(n, Value("changed"));
+    EXPECT_EQ(Eval("kept.n"), Value("changed"));
 }
 
 TEST_F(EnvTest, ConsoleWritesItsArgumentsJoinedBySpacesToTheLog) {
