@@ -52,7 +52,8 @@ bool ToScriptValue(EnvCore& core, const Value& value, JS::MutableHandleValue out
             out.setInt32(value.asInt());
             return true;
         case Value::Kind::Number:
-            out.setNumber(value.asNumber());
+            // Kept a double even when integral, so that it comes back as a Number.
+            out.set(JS::CanonicalizedDoubleValue(value.asNumber()));
             return true;
         case Value::Kind::String:
             return Convert<std::string>::ToScript(core, value.asString(), out);

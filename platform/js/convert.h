@@ -17,7 +17,8 @@
 namespace Platform::Js {
 
 // Platform::Value to and from script values:
-//   null, undefined ↔ null; bool ↔ boolean; int ↔ number (int32); number ↔ number;
+//   null, undefined ↔ null; bool ↔ boolean; int ↔ number held as int32; number ↔ number held
+//   as a double (so an integral Number comes back a Number, and a script's 3 comes as an Int);
 //   string ↔ string (UTF-8 ↔ UTF-16); script object ↔ its ScriptObjectBox (same box, same
 //   object back); engine object or other boxed object ↔ through the environment's
 //   ObjectBridge (a TypeError without one). Symbols and BigInts do not cross.

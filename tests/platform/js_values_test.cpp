@@ -25,7 +25,8 @@ class ValuesTest : public JsTest {
 TEST_F(ValuesTest, ValuesCrossBothWaysAndScriptsGetTheirOwnValuesBack) {
     ScriptFunction identity = EvalFunction("(x) => x");
     ScriptFunction kind = EvalFunction("(x) => typeof x + ':' + String(x)");
-    const Value values[] = {Value(), Value(true), Value(-7), Value(2.5), Value("ünï ☃ code")};
+    const Value values[] = {Value(),    Value(true), Value(-7),
+                            Value(2.5), Value(3.0),  Value("ünï ☃ code")};
     for (const Value& value : values) {
         EXPECT_EQ(identity.Call(value), value) << value.ToString();
     }
