@@ -84,12 +84,11 @@ bool Convert<ByteBuffer>::FromScript(EnvCore& core, JS::HandleValue value, ByteB
         out = ByteBuffer(std::move(lent));
         return true;
     }
-    JS::RootedObject buffer(core.cx(), &value.toObject());
-    std::shared_ptr<ScriptObjectBox> box = core.Box(buffer);
-    if (!box) {
+    ScriptObject buffer;
+    if (!Convert<ScriptObject>::FromScript(core, value, buffer)) {
         return false;
     }
-    out = ByteBuffer(std::make_shared<ScriptBytes>(ScriptObject(std::move(box))));
+    out = ByteBuffer(std::make_shared<ScriptBytes>(std::move(buffer)));
     return true;
 }
 

@@ -17,7 +17,7 @@ void ThrowResultMismatch(EnvCore& core, std::string_view expected, JS::HandleVal
         throw core.TakeError();
     }
     throw ScriptError(fmt::format("a script function returned {} where {} was expected",
-                                  TypeName(got), expected));
+                                  TypeName(core.cx(), got), expected));
 }
 
 }  // namespace Platform::Js::detail

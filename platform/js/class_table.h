@@ -17,10 +17,15 @@ class EnvCore;
 
 // How engine objects (Platform::Object and boxed plain C++ objects) cross into scripts and back.
 // The generated wrapper layer installs one per environment (Env::SetObjectBridge). Without one
-// such values cannot cross: the conversion fails with a TypeError naming the type.
+// such values cannot cross: the conversion fails with a TypeError naming the type. The bridge
+// is destroyed after its context, so finalizers of its wrappers may still reach it.
 class ObjectBridge {
   public:
     virtual ~ObjectBridge() = default;
+    // Traces the script objects it keeps (JS::Heap fields); called by the environment's tracer.
+    virtual void Trace(JSTracer*) {}
+    // The environment is going: clear every JS::Heap field now, while the context lives.
+    virtual void OnDispose() {}
     // The wrapper of `object`; false with a pending exception on failure.
     virtual bool ToScript(EnvCore& core, Object& object, JS::MutableHandleValue out) = 0;
     virtual bool ToScript(EnvCore& core, const std::shared_ptr<BoxedObject>& object,

@@ -15,29 +15,30 @@ bool ThrowNoBridge(JSContext* cx, const std::string& what) {
 
 }  // namespace
 
-const char* TypeName(JS::HandleValue value) {
-    if (value.isUndefined()) {
-        return "undefined";
-    }
+const char* TypeName(JSContext* cx, JS::HandleValue value) {
     if (value.isNull()) {
         return "null";
     }
-    if (value.isBoolean()) {
-        return "boolean";
+    switch (JS_TypeOfValue(cx, value)) {
+        case JSTYPE_UNDEFINED:
+            return "undefined";
+        case JSTYPE_OBJECT:
+            return "object";
+        case JSTYPE_FUNCTION:
+            return "function";
+        case JSTYPE_STRING:
+            return "string";
+        case JSTYPE_NUMBER:
+            return "number";
+        case JSTYPE_BOOLEAN:
+            return "boolean";
+        case JSTYPE_SYMBOL:
+            return "symbol";
+        case JSTYPE_BIGINT:
+            return "bigint";
+        default:
+            return "value";
     }
-    if (value.isNumber()) {
-        return "number";
-    }
-    if (value.isString()) {
-        return "string";
-    }
-    if (value.isSymbol()) {
-        return "symbol";
-    }
-    if (value.isBigInt()) {
-        return "bigint";
-    }
-    return JS::IsCallable(&value.toObject()) ? "function" : "object";
 }
 
 bool ToScriptValue(EnvCore& core, const Value& value, JS::MutableHandleValue out) {
@@ -119,7 +120,7 @@ bool FromScriptValue(EnvCore& core, JS::HandleValue value, Value& out) {
         out = Value(std::shared_ptr<BoxedObject>(std::move(box)));
         return true;
     }
-    return ThrowTypeError(core.cx(), std::string("a ") + TypeName(value) +
+    return ThrowTypeError(core.cx(), std::string("a ") + TypeName(core.cx(), value) +
                                          " cannot be carried outside the script environment");
 }
 
@@ -159,19 +160,12 @@ bool Convert<ScriptObject>::ToScript(EnvCore& core, const ScriptObject& value,
 
 bool Convert<ScriptFunction>::FromScript(EnvCore& core, JS::HandleValue value,
                                          ScriptFunction& out) {
-    if (value.isNullOrUndefined()) {
-        out = ScriptFunction();
-        return true;
-    }
-    if (!value.isObject() || !JS::IsCallable(&value.toObject())) {
+    ScriptObject object;
+    if ((value.isObject() && !JS::IsCallable(&value.toObject())) ||
+        !Convert<ScriptObject>::FromScript(core, value, object)) {
         return false;
     }
-    JS::RootedObject object(core.cx(), &value.toObject());
-    std::shared_ptr<ScriptObjectBox> box = core.Box(object);
-    if (!box) {
-        return false;
-    }
-    out = ScriptFunction(std::move(box));
+    out = ScriptFunction(object.box());
     return true;
 }
 

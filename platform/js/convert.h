@@ -28,7 +28,7 @@ bool FromScriptValue(EnvCore& core, JS::HandleValue value, Value& out);
 
 // The script's name of a value's type, for messages: "undefined", "null", "number", "string",
 // "boolean", "function", "object", ...
-const char* TypeName(JS::HandleValue value);
+const char* TypeName(JSContext* cx, JS::HandleValue value);
 
 // Convert<T>: how a C++ type crosses into and out of scripts. Each specialisation has
 //   kExpected: what FromScript accepts, for "invalid arguments" messages;

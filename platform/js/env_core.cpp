@@ -8,6 +8,7 @@
 #include <js/Stack.h>
 #include <js/WeakMap.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/js/engine_init.h"
@@ -22,7 +23,7 @@ const JSClass kGlobalClass = {"global",           JSCLASS_GLOBAL_FLAGS, &JS::Def
                               JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT,    JS_NULL_OBJECT_OPS};
 
 uint64_t NextGeneration() {
-    static uint64_t next = 1;
+    static std::atomic<uint64_t> next{1};  // environments on other threads count too
     return next++;
 }
 
@@ -131,6 +132,9 @@ void EnvCore::FinishDispose() {
     objectIds_ = nullptr;
     host_ = nullptr;
     timerRunner_ = nullptr;
+    if (bridge_) {
+        bridge_->OnDispose();
+    }
     if (cx_) {
         if (enteredRealm_) {
             JS::LeaveRealm(cx_, previousRealm_);
@@ -171,6 +175,9 @@ void EnvCore::Trace(JSTracer* trc, void* data) {
         JS::TraceEdge(trc, &box->object_, "handle");
     }
     core->classes_.Trace(trc);
+    if (core->bridge_) {
+        core->bridge_->Trace(trc);
+    }
 }
 
 bool EnvCore::ObjectId(JS::HandleObject object, uint64_t& id) {

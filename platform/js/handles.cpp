@@ -38,11 +38,6 @@ EnvCore& ScriptObject::core() const {
     return box_->core();
 }
 
-JSObject* ScriptObject::get() const {
-    core();
-    return box_->object();
-}
-
 Value ScriptObject::Get(std::string_view name) const {
     EnvCore& core = this->core();
     EnvCore::CallScope scope(core);

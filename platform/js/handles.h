@@ -98,8 +98,8 @@ class ScriptObject {
     const std::shared_ptr<ScriptObjectBox>& box() const { return box_; }
     Value ToValue() const { return Value(std::shared_ptr<BoxedObject>(box_)); }
 
+    // The environment; throws ScriptError when the handle is empty or its environment gone.
     EnvCore& core() const;
-    JSObject* get() const;  // root it before anything that can collect
 
     // Property reads and writes through the Value conversions; failures throw ScriptError.
     Value Get(std::string_view name) const;

@@ -59,7 +59,7 @@ bool ThrowArgumentMismatch(JSContext* cx, const NativeCallable& callable, size_t
                            std::string_view expected, JS::HandleValue got) {
     return ThrowInvalidArguments(
         cx, callable.name,
-        fmt::format("argument {} must be {}, not {}", index + 1, expected, TypeName(got)));
+        fmt::format("argument {} must be {}, not {}", index + 1, expected, TypeName(cx, got)));
 }
 
 }  // namespace Platform::Js::detail

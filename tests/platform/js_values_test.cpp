@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
@@ -33,6 +35,11 @@ TEST_F(ValuesTest, ValuesCrossBothWaysAndScriptsGetTheirOwnValuesBack) {
     EXPECT_EQ(kind.Call<std::string>(Value(-7)), "number:-7");
     EXPECT_EQ(kind.Call<std::string>(std::string("ünï")), "string:ünï");
     EXPECT_EQ(kind.Call<std::string>(Value()), "object:null");
+
+    ScriptObject made = env->NewObject();
+    made.Set("tag", Value("made in C++"));
+    EXPECT_EQ(EvalFunction("(o) => o.tag").Call<std::string>(made), "made in C++");
+    EXPECT_EQ(identity.Call<ScriptObject>(made), made);
 
     Value object = Eval("globalThis.original = {tag: 'mine'}; original");
     Collect();
@@ -151,7 +158,8 @@ TEST_F(ValuesTest, ByteBuffersShareTheirBytesWithArrayBuffersBothWays) {
         return buffer;
     })");
     ByteBuffer back = bump.Call<ByteBuffer>(bytes);
-    EXPECT_EQ(bytes.data()[0], 11);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.bytes().begin(), bytes.bytes().end()),
+              (std::vector<uint8_t>{11, 2, 3, 4}));
     EXPECT_TRUE(back.SharesWith(bytes));
 
     // The script keeps using them after C++ let go.
@@ -188,6 +196,7 @@ TEST_F(ValuesTest, ClassObjectsAreBuiltOnFirstUseAndKeptForTheEnvironment) {
                                                                                    : nullptr;
     });
     EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(env->classes().IsRegistered(typeid(Wrapped)));
     EXPECT_FALSE(env->classes().IsBuilt(typeid(Wrapped)));
     EnvCore& core = env->core();
     JS::RootedObject first(core.cx(), env->classes().Get(typeid(Wrapped)));
@@ -200,14 +209,67 @@ TEST_F(ValuesTest, ClassObjectsAreBuiltOnFirstUseAndKeptForTheEnvironment) {
     struct Engine : Object {};
     Engine engine;
     engine.setName("hero");
+    ScriptFunction identity = EvalFunction("(x) => x");
     try {
-        EvalFunction("(x) => x").Call(Value(&engine));
+        identity.Call(Value(&engine));
         ADD_FAILURE() << "crossed";
     } catch (const ScriptError& error) {
         EXPECT_NE(error.message().find("engine object 'hero' has no script wrapper"),
                   std::string::npos)
             << error.message();
     }
+}
+
+// A stand-in for the wrapper layer: one traced wrapper object per engine object.
+class NameBridge : public ObjectBridge {
+  public:
+    bool ToScript(EnvCore& core, Object& object, JS::MutableHandleValue out) override {
+        JS::Heap<JSObject*>& wrapper = wrappers[&object];
+        if (!wrapper) {
+            JS::RootedObject made(core.cx(), JS_NewPlainObject(core.cx()));
+            JS::RootedValue name(core.cx());
+            if (!made || !Convert<std::string>::ToScript(core, object.name(), &name) ||
+                !JS_DefineProperty(core.cx(), made, "name", name, JSPROP_ENUMERATE)) {
+                return false;
+            }
+            wrapper = made;
+        }
+        out.setObject(*wrapper);
+        return true;
+    }
+    bool ToScript(EnvCore& core, const std::shared_ptr<BoxedObject>&,
+                  JS::MutableHandleValue) override {
+        return ThrowTypeError(core.cx(), "no boxed objects here");
+    }
+    bool FromScript(EnvCore&, JS::HandleObject object, Value& out) override {
+        for (auto& [engine, wrapper] : wrappers) {
+            if (wrapper == object) {
+                out = Value(engine);
+                return true;
+            }
+        }
+        return false;
+    }
+    void Trace(JSTracer* trc) override {
+        for (auto& [engine, wrapper] : wrappers) {
+            JS::TraceEdge(trc, &wrapper, "wrapper");
+        }
+    }
+    void OnDispose() override { wrappers.clear(); }
+
+    std::unordered_map<Object*, JS::Heap<JSObject*>> wrappers;
+};
+
+TEST_F(ValuesTest, EngineObjectsCrossThroughTheBridgeWithOneWrapperEach) {
+    struct Engine : Object {};
+    Engine hero;
+    hero.setName("hero");
+    env->SetObjectBridge(std::make_unique<NameBridge>());
+    ScriptFunction remember = EvalFunction("(x) => { globalThis.seen = x; return x.name; }");
+    EXPECT_EQ(remember.Call<std::string>(Value(&hero)), "hero");
+    Collect();  // the wrapper survives (and may move) only if the bridge traces it
+    EXPECT_EQ(EvalFunction("(x) => x === seen").Call<bool>(Value(&hero)), true);
+    EXPECT_EQ(EvalFunction("() => seen").Call(), Value(&hero));
 }
 
 }  // namespace
