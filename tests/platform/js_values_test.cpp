@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -146,6 +147,21 @@ TEST_F(ValuesTest, TheSameScriptFunctionConvertedTwiceRemovesItselfFromADelegate
     Function<void(int)> native = [](int) {};
     ScriptFunction roundTrip = ScriptFunction::FromValue(Eval("roundTrip"));
     EXPECT_TRUE(roundTrip.Call<Function<void(int)>>(native) == native);
+
+    // A C++ callable handed to a script lives as long as its script function: collecting the
+    // function frees the callable, and with it the last handle the callable held.
+    std::weak_ptr<int> callableAlive;
+    {
+        auto token = std::make_shared<int>(0);
+        callableAlive = token;
+        ScriptFunction five = EvalFunction("() => 5");
+        Function<int()> holdsScript = [five, token] { return five.Call<int>(); };
+        EXPECT_EQ(EvalFunction("(f) => f()").Call<int>(holdsScript), 5);
+    }
+    EXPECT_FALSE(callableAlive.expired());
+    Collect();
+    EXPECT_TRUE(callableAlive.expired());
+    EXPECT_EQ(Eval("listener(0); total"), Value(302));
 }
 
 TEST_F(ValuesTest, ByteBuffersShareTheirBytesWithArrayBuffersBothWays) {
