@@ -101,8 +101,10 @@ struct NativeTrampoline<R(A...)> {
 };
 
 // A script function named `name` that calls `function`. Nothing is copied per call; the
-// function lives until the script function is collected or the environment is disposed.
-// nullptr with a pending exception on failure.
+// function lives until the script function is collected or the environment is disposed. Handles
+// it holds keep their objects alive meanwhile, so a cycle back through C++ (the script function
+// reachable from an object it holds) lasts until Dispose. nullptr with a pending exception on
+// failure.
 template <class R, class... A>
 JSFunction* NewNativeFunction(EnvCore& core, std::string name, Function<R(A...)> function) {
     auto callable = std::make_unique<detail::TypedCallable<R(A...)>>();
