@@ -1,16 +1,18 @@
-# quorvel_reflect(<layer> HEADERS <headers...> DEPS <targets...> [USES <layers...>] [OPAQUE])
+# quorvel_reflect(<layer> HEADERS <headers...> [OPAQUE_HEADERS <headers...>] DEPS <targets...>
+#                 [USES <layers...>])
 #
 # Runs the reflection generator (tools/reflect) at build time over the layer's public headers
 # and compiles what it writes into ${PROJECT_BINARY_DIR}/generated/reflect/<layer>/ as the
 # library <layer>_reflect, whose Platform::Reflect::Generated::<layer>::RegisterGeneratedTypes
 # (header "reflect/<layer>/register.h") fills a registry. DEPS are the targets the headers
 # belong to; USES are reflected layers whose types these headers use (platform is implied).
-# OPAQUE registers names, categories and bases only. An empty HEADERS list is fine.
+# The classes of OPAQUE_HEADERS register as platform objects: names, categories and bases only.
+# Empty header lists are fine.
 set(QUORVEL_REFLECT_PYTHON /usr/bin/python3 CACHE FILEPATH
     "Python 3 with Debian's clang module (python3-clang-14)")
 
 function(quorvel_reflect layer)
-  cmake_parse_arguments(ARG "OPAQUE" "" "HEADERS;DEPS;USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;OPAQUE_HEADERS;DEPS;USES" ${ARGN})
   set(out ${PROJECT_BINARY_DIR}/generated/reflect/${layer})
   set(generator ${PROJECT_SOURCE_DIR}/tools/reflect)
   file(GLOB generator_files CONFIGURE_DEPENDS ${generator}/*.py)
@@ -22,26 +24,30 @@ function(quorvel_reflect layer)
 
   set(headers)
   set(header_files)
+  set(options)
   set(sources ${out}/register.cpp)
-  foreach(header ${ARG_HEADERS})
+  foreach(header ${ARG_OPAQUE_HEADERS} ${ARG_HEADERS})
+    set(opaque OFF)
+    if(header IN_LIST ARG_OPAQUE_HEADERS)
+      set(opaque ON)
+    endif()
     cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND header_files ${header})
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
     list(APPEND headers ${header})
+    if(opaque)
+      list(APPEND options --opaque ${header})
+    endif()
     string(REGEX REPLACE "\\.[^./]*$" "" stem ${header})
     string(MAKE_C_IDENTIFIER ${stem} unit)
     list(APPEND sources ${out}/${unit}.cpp)
   endforeach()
 
-  set(options)
   set(stamps)
   foreach(use ${uses})
     list(APPEND options --dep ${use} --known ${PROJECT_BINARY_DIR}/generated/reflect/${use}/types.txt)
     list(APPEND stamps ${PROJECT_BINARY_DIR}/generated/reflect/${use}/generate.stamp)
   endforeach()
-  if(ARG_OPAQUE)
-    list(APPEND options --opaque)
-  endif()
 
   set(target ${layer}_reflect)
   add_custom_command(

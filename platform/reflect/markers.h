@@ -15,3 +15,6 @@
 #define QUORVEL_EXTENSION QUORVEL_REFLECT_ANNOTATE("quorvel:extension")
 // A const accessor registered as a property although its name starts with a capital letter.
 #define QUORVEL_PROPERTY QUORVEL_REFLECT_ANNOTATE("quorvel:property")
+// On a type alias of a closed class template instance: register that instance even where no
+// member uses it (`using CounterInt QUORVEL_INSTANCE = Counter<int>;`).
+#define QUORVEL_INSTANCE QUORVEL_REFLECT_ANNOTATE("quorvel:instance")

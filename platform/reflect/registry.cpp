@@ -9,6 +9,10 @@ bool Registry::BeginLayer(std::string_view layer) {
 }
 
 const TypeInfo& Registry::Add(TypeInfo info) {
+    if (auto it = byFullName_.find(info.fullName);
+        it != byFullName_.end() && info.type && info.type->type == it->second->type->type) {
+        return *it->second;  // a closed instance that two layers both use
+    }
     if (byFullName_.count(info.fullName) || byScriptName_.count(info.scriptName)) {
         throw std::logic_error("type registered twice: " + info.fullName);
     }

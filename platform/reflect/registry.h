@@ -28,7 +28,9 @@ class Registry {
     bool BeginLayer(std::string_view layer);
 
     // Adds a type. Its base and enclosing type must already be registered; a duplicate name or
-    // C++ type, or a missing base, throws std::logic_error.
+    // C++ type, or a missing base, throws std::logic_error. Adding the same C++ type under the
+    // same name again returns the first registration (layers that use the same closed
+    // instance of a class template each register it).
     const TypeInfo& Add(TypeInfo info);
     // Adds `operation`'s overloads to the extension operations of `target` (a registered type);
     // `self` of each overload is a pointer to `target`.

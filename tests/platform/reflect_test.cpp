@@ -204,6 +204,21 @@ TEST_F(ReflectTest, StaticMembersAndConstructors) {
     EXPECT_EQ(Fixture::Actor::created, createdBefore + 1);
 }
 
+TEST_F(ReflectTest, ClosedTemplateInstancesRegisterUnderDollarNames) {
+    const TypeInfo* tally = registry.FindByScriptName("Fixture.Tally$string");
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->fullName, "Fixture::Tally<std::string>");
+    EXPECT_EQ(registry.Find(*FieldOf("kills").type), tally);
+    EXPECT_NE(registry.FindByScriptName("Fixture.Tally$int"), nullptr);  // QUORVEL_INSTANCE
+
+    void* kills = FieldOf("kills").address(&object);
+    const Operation& add = *tally->FindOperation("Add");
+    Call(add, kills, {Dynamic::String("wolf")});
+    Call(add, kills, {Dynamic::String("wolf"), Dynamic::Int(2)});
+    EXPECT_EQ(Call(*tally->FindOperation("Get"), kills, {Dynamic::String("wolf")}).ToInt(), 3);
+    EXPECT_EQ(Read(tally->FindProperty("size")->get, kills).ToInt(), 1);
+}
+
 TEST_F(ReflectTest, ExtensionOperationsAreGroupedUnderThePlatformType) {
     World world;
     Entity* camp = world.CreateEntity("Camp");

@@ -65,7 +65,7 @@ def type_text(t):
         members.append(T.DEFAULT_CONSTRUCTOR.substitute(cpp=t.cpp))
     for name, member in t.enum_members:
         members.append(T.ENUM_MEMBER.substitute(name=name, cpp=t.cpp, member=member))
-    return T.TYPE.substitute(cpp=t.cpp, full=t.cpp, script=t.script, name=t.name,
+    return T.TYPE.substitute(cpp=t.cpp, full=t.full, script=t.script, name=t.name,
                              category=t.category, enclosing=t.enclosing,
                              members=''.join(members))
 

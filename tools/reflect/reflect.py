@@ -11,6 +11,7 @@ import clang.cindex as ci
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import emit  # noqa: E402
+import instances  # noqa: E402
 from model import Collector  # noqa: E402
 
 
@@ -25,26 +26,48 @@ def parse_args():
     p.add_argument('--dep', action='append', default=[],
                    help='layer whose types register first (repeatable)')
     p.add_argument('--depfile', help='write the headers read, for the build to track')
-    p.add_argument('--opaque', action='store_true',
-                   help='register names, categories and bases only (platform objects)')
+    p.add_argument('--opaque', action='append', default=[],
+                   help='a header whose classes register with names, categories and bases '
+                        'only, as platform objects (repeatable; also listed among the headers)')
     p.add_argument('headers', nargs='*', help='headers, relative to the source root')
-    return p.parse_args()
+    return p.parse_intermixed_args()
 
 
-def parse(args, headers):
-    flags = ['-x', 'c++', '-std=c++20', '-DQUORVEL_REFLECT_PARSE', '-Wno-pragma-once-outside-header']
-    flags += [f'-I{d}' for d in args.include_dirs.split(':') if d]
-    flags += [f'-I{args.source_root}']
-    umbrella = ''.join(f'#include "{path}"\n' for path in headers)
-    name = os.path.join(args.out, f'{args.layer}_umbrella.cpp')
-    tu = ci.Index.create().parse(name, args=flags, unsaved_files=[(name, umbrella)],
-                                 options=ci.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
-    errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
-    for d in errors:
-        loc = d.location
-        where = f'{loc.file.name}:{loc.line}' if loc.file else args.layer
-        print(f'{where}: error: {d.spelling}', file=sys.stderr)
-    return tu, not errors
+class Parser:
+    """Parses the layer's headers, alone or followed by probe declarations."""
+
+    def __init__(self, args, headers):
+        self.flags = ['-x', 'c++', '-std=c++20', '-DQUORVEL_REFLECT_PARSE',
+                      '-Wno-pragma-once-outside-header']
+        self.flags += [f'-I{d}' for d in args.include_dirs.split(':') if d]
+        self.flags += [f'-I{args.source_root}']
+        self.umbrella = ''.join(f'#include "{path}"\n' for path in headers)
+        self.name = os.path.join(args.out, f'{args.layer}_umbrella.cpp')
+        self.index = ci.Index.create()
+
+    def parse(self, text):
+        return self.index.parse(self.name, args=self.flags, unsaved_files=[(self.name, text)],
+                                options=ci.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
+
+    def headers(self):
+        """The headers' translation unit; None after printing its errors."""
+        tu = self.parse(self.umbrella)
+        errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+        for d in errors:
+            loc = d.location
+            where = f'{loc.file.name}:{loc.line}' if loc.file else self.name
+            print(f'{where}: error: {d.spelling}', file=sys.stderr)
+        return None if errors else tu
+
+    def resolve_instances(self, collector):
+        """Collects the pending closed instances, and those their members bring in."""
+        while collector.pending:
+            batch, collector.pending = collector.pending, []
+            resolvers = [collector.queue_probes(i) for i in batch]
+            text, where = instances.probe_source(self.umbrella, batch)
+            instances.resolve(self.parse(text), self.name, batch, where)
+            for instance, res in zip(batch, resolvers):
+                collector.collect_instance(instance, res)
 
 
 def registration_order(headers, types):
@@ -66,6 +89,26 @@ def registration_order(headers, types):
 
     for h in headers:
         visit(h)
+    return ordered
+
+
+def in_dependency_order(types):
+    """`types` with every base and enclosing type before the types that need it."""
+    by_name = {t.full: t for t in types}
+    by_cpp = {t.cpp: t for t in types}
+    ordered, done = [], set()
+
+    def visit(t):
+        if id(t) in done:
+            return
+        done.add(id(t))
+        for need in (by_cpp.get(t.base), by_name.get(t.enclosing)):
+            if need is not None:
+                visit(need)
+        ordered.append(t)
+
+    for t in types:
+        visit(t)
     return ordered
 
 
@@ -96,17 +139,21 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     headers = list(dict.fromkeys(args.headers))
     by_path = {os.path.realpath(os.path.join(args.source_root, h)): h for h in headers}
-    known = set()
+    known, templates = set(), set()
     for path in args.known:
         with open(path, encoding='utf-8') as f:
-            known.update(line.strip() for line in f if line.strip())
+            for line in f:
+                kind, _, name = line.strip().partition(' ')
+                (templates if kind == 'template' else known).add(name)
 
-    tu, ok = parse(args, headers)
-    if not ok:
+    parser = Parser(args, headers)
+    tu = parser.headers()
+    if tu is None:
         return 1
-    collector = Collector(by_path, args.opaque, known, args.source_root)
+    collector = Collector(by_path, set(args.opaque), known, templates, args.source_root)
     collector.declare(tu.cursor)
     collector.collect(tu.cursor)
+    parser.resolve_instances(collector)
     if collector.errors:
         for e in collector.errors:
             print(e, file=sys.stderr)
@@ -116,14 +163,15 @@ def main():
 
     for h in headers:
         write_if_changed(os.path.join(args.out, emit.unit_name(h) + '.cpp'), emit.header_file(
-            args.layer, h, [t for t in collector.types if t.header == h],
+            args.layer, h, in_dependency_order([t for t in collector.types if t.header == h]),
             [e for e in collector.extensions if e.header == h]))
     register_h, register_cpp = emit.register_files(
         args.layer, registration_order(headers, collector.types), args.dep)
     write_if_changed(os.path.join(args.out, 'register.h'), register_h)
     write_if_changed(os.path.join(args.out, 'register.cpp'), register_cpp)
     write_if_changed(os.path.join(args.out, 'types.txt'),
-                     ''.join(f'{t.cpp}\n' for t in collector.types))
+                     ''.join(f'type {t.cpp}\n' for t in collector.types) +
+                     ''.join(f'template {t}\n' for t in sorted(collector.own_templates)))
     if args.depfile:
         write_depfile(args.depfile, tu, args.source_root)
     return 0

@@ -37,10 +37,13 @@ class Unsupported(Exception):
 
 class TypeTable:
     """Checks types against the conversion table; `known` holds the full names of every
-    registered class, struct and enum (this layer's and those of the layers it uses)."""
+    registered class, struct and enum (this layer's and those of the layers it uses).
+    `instance(t)` is asked about records that are none of these: it answers True when `t` is a
+    closed instance of a reflected class template, which it then registers."""
 
-    def __init__(self, known):
+    def __init__(self, known, instance):
         self.known = known
+        self.instance = instance
 
     def spell(self, clang_type, result=False):
         """The canonical spelling of `clang_type` for generated code; raises Unsupported."""
@@ -74,7 +77,9 @@ class TypeTable:
         raise Unsupported()
 
     def _check_class(self, t):
-        if t.kind != TypeKind.RECORD or self._name(t) not in self.known:
+        if t.kind != TypeKind.RECORD:
+            raise Unsupported()
+        if self._name(t) not in self.known and not self.instance(t):
             raise Unsupported()
 
     def _name(self, t):
@@ -88,6 +93,8 @@ class TypeTable:
             return
         template = name.split('<', 1)[0]
         if template not in TEMPLATES:
+            if self.instance(t):
+                return
             raise Unsupported()
         for i in range(TEMPLATES[template]):
             argument = t.get_template_argument_type(i)

@@ -13,9 +13,11 @@
 #include "platform/core/value.h"
 #include "platform/reflect/markers.h"
 #include "tests/platform/reflect_fixture/actor.h"
+#include "tests/platform/reflect_fixture/tally.h"
 
 // Fixture for the reflection tests: a derived class with fields of several kinds, overloads,
-// constructors, static members, a nested type, enums, a delegate and an extension operation.
+// constructors, static members, a nested type, enums, a delegate, a closed instance of a class
+// template and an extension operation.
 namespace Fixture {
 
 enum class Element { Fire = 1, Ice = 4 };
@@ -41,6 +43,7 @@ class Hero : public Actor {
     Platform::Value payload;
     Platform::Ref<Platform::Entity> owner;
     Platform::Delegate<int(int, const std::string&)> onHit;
+    Tally<std::string> kills;
     QUORVEL_HIDDEN std::unique_ptr<int> secret;
 
     int rank() const { return rank_; }
