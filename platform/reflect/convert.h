@@ -17,6 +17,11 @@
 #include "platform/reflect/type_ref.h"
 #include "platform/reflect/value_io.h"
 
+namespace Platform {
+template <class T>
+class Task;
+}
+
 // The conversion table: one Convert<T> per C++ type that crosses. Each has `kind`,
 // `Describe()` (its TypeRef, built once), `Read(const Source&)` and `Write(Sink&, const T&)`.
 // The unconstrained template is the conversion of a registered class or struct by value;
@@ -141,6 +146,13 @@ struct Convert<std::unique_ptr<T, D>> {
 template <class Sig>
 struct Convert<std::function<Sig>> {
     static_assert(kNoConversion<Sig>, "std::function cannot cross: use Platform::Function");
+};
+
+// Tasks cross as promises (TypeKind::Task). Until Platform::Task (platform/tasks) has its entry,
+// which replaces this one, a Task member stops the build here instead of passing as an instance.
+template <class T>
+struct Convert<Task<T>> {
+    static_assert(kNoConversion<T>, "Platform::Task has no Convert entry yet");
 };
 
 // A TypeRef for a scalar kind, built once per call site.

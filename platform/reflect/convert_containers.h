@@ -63,11 +63,11 @@ struct Convert<std::vector<T>> {
 
   private:
     template <class L>
-    static auto& At(L& list, size_t i) {
+    static decltype(auto) At(L& list, size_t i) {
         if (i >= list.size()) {
             throw std::out_of_range("list index " + std::to_string(i) + " out of range");
         }
-        return list[i];
+        return (list[i]);  // a reference, or std::vector<bool>'s proxy
     }
 };
 

@@ -202,6 +202,9 @@ TEST_F(ReflectTest, StaticMembersAndConstructors) {
     Dynamic made = out.Take();  // owns the new hero and frees it with its last copy
     EXPECT_EQ(static_cast<Fixture::Hero*>(made.instance())->health, 30);
     EXPECT_EQ(Fixture::Actor::created, createdBefore + 1);
+    const Property* population = registry.Find("Fixture::Actor")->FindStaticProperty("Population");
+    ASSERT_NE(population, nullptr);  // a capitalised accessor marked QUORVEL_PROPERTY
+    EXPECT_EQ(Read(population->get, nullptr).ToInt(), Fixture::Actor::created);
 }
 
 TEST_F(ReflectTest, ClosedTemplateInstancesRegisterUnderDollarNames) {

@@ -479,11 +479,11 @@ class Collector:
         return names
 
     # Members.
-    def spell(self, cursor, t, member, written, result=False):
+    def spell(self, cursor, t, member, written, result=False, data=False):
         try:
-            if t is None:
+            if t is None or (data and cursor.is_bitfield()):
                 raise Unsupported()
-            return self.table.spell(t, result=result)
+            return self.table.spell(t, result=result, member=data)
         except Unsupported:
             self.errors.append(f"{self.where(cursor)}: unsupported type '{written}' of "
                                f"member '{member}'")
@@ -491,7 +491,7 @@ class Collector:
 
     def add_field(self, model, m, res):
         member = f'{model.full}::{m.spelling}'
-        if self.spell(m, res.type(m), member, m.type.spelling) is not None:
+        if self.spell(m, res.type(m), member, m.type.spelling, data=True) is not None:
             model.fields.append(FieldInfo(script_name(m.spelling), m.spelling,
                                           m.kind == CursorKind.VAR_DECL))
 

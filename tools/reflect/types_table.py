@@ -45,9 +45,12 @@ class TypeTable:
         self.known = known
         self.instance = instance
 
-    def spell(self, clang_type, result=False):
-        """The canonical spelling of `clang_type` for generated code; raises Unsupported."""
+    def spell(self, clang_type, result=False, member=False):
+        """The canonical spelling of `clang_type` for generated code; raises Unsupported.
+        A data member (`member`) cannot be a reference."""
         canonical = clang_type.get_canonical()
+        if member and canonical.kind in (TypeKind.LVALUEREFERENCE, TypeKind.RVALUEREFERENCE):
+            raise Unsupported()
         self._check(canonical, result=result, top=True)
         return canonical.spelling
 
@@ -63,6 +66,9 @@ class TypeTable:
             raise Unsupported()
         if kind == TypeKind.POINTER:
             self._check_class(t.get_pointee())
+            return
+        if kind == TypeKind.RVALUEREFERENCE and top:
+            self._check(t.get_pointee())
             return
         if kind == TypeKind.LVALUEREFERENCE and top:
             pointee = t.get_pointee()

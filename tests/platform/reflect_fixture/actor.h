@@ -2,7 +2,10 @@
 
 #include <string>
 
-// Fixture for the reflection tests: a base class with a property, a field and a static field.
+#include "platform/reflect/markers.h"
+
+// Fixture for the reflection tests: a base class with a property, a field, a static field and a
+// static property.
 namespace Fixture {
 
 class Actor {
@@ -13,6 +16,8 @@ class Actor {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     std::string Describe() const { return name_ + " (level " + std::to_string(level) + ")"; }
+
+    QUORVEL_PROPERTY static int Population() { return created; }
 
     int level = 1;
     inline static int created = 0;
