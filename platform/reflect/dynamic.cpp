@@ -19,44 +19,38 @@ const char* KindName(Dynamic::Kind kind) {
 }  // namespace
 
 Dynamic Dynamic::Bool(bool value) {
-    Dynamic d;
-    d.kind_ = Kind::Bool;
+    Dynamic d(Kind::Bool);
     d.bool_ = value;
     return d;
 }
 
 Dynamic Dynamic::Int(int64_t value) {
-    Dynamic d;
-    d.kind_ = Kind::Int;
+    Dynamic d(Kind::Int);
     d.int_ = value;
     return d;
 }
 
 Dynamic Dynamic::Number(double value) {
-    Dynamic d;
-    d.kind_ = Kind::Number;
+    Dynamic d(Kind::Number);
     d.number_ = value;
     return d;
 }
 
 Dynamic Dynamic::String(std::string value) {
-    Dynamic d;
-    d.kind_ = Kind::String;
+    Dynamic d(Kind::String);
     d.string_ = std::move(value);
     return d;
 }
 
 Dynamic Dynamic::Vector(const glm::vec4& value, int dimension) {
-    Dynamic d;
-    d.kind_ = Kind::Vector;
+    Dynamic d(Kind::Vector);
     d.vector_ = value;
     d.dimension_ = dimension;
     return d;
 }
 
 Dynamic Dynamic::FromValue(Platform::Value value) {
-    Dynamic d;
-    d.kind_ = Kind::Value;
+    Dynamic d(Kind::Value);
     d.value_ = std::move(value);
     return d;
 }
@@ -97,8 +91,7 @@ Dynamic Dynamic::Shared(std::shared_ptr<void> instance, const TypeRef& type) {
 }
 
 Dynamic Dynamic::List(std::vector<Dynamic> elements) {
-    Dynamic d;
-    d.kind_ = Kind::List;
+    Dynamic d(Kind::List);
     d.items_ = std::move(elements);
     return d;
 }
@@ -107,8 +100,7 @@ Dynamic Dynamic::Map(std::vector<Dynamic> keysAndValues) {
     if (keysAndValues.size() % 2 != 0) {
         throw std::invalid_argument("a map needs a value for every key");
     }
-    Dynamic d;
-    d.kind_ = Kind::Map;
+    Dynamic d(Kind::Map);
     d.items_ = std::move(keysAndValues);
     return d;
 }
@@ -124,8 +116,7 @@ Dynamic Dynamic::FromCallable(std::shared_ptr<Platform::Reflect::Callable> calla
 }
 
 Dynamic Dynamic::Bytes(std::vector<uint8_t> bytes) {
-    Dynamic d;
-    d.kind_ = Kind::Bytes;
+    Dynamic d(Kind::Bytes);
     d.bytes_ = std::move(bytes);
     return d;
 }

@@ -77,6 +77,7 @@ class Dynamic final : public Source {
     std::vector<uint8_t> ToBytes() const override;
 
   private:
+    explicit Dynamic(Kind kind) : kind_(kind) {}
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
 

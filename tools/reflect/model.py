@@ -223,13 +223,18 @@ class Collector:
         path = os.path.relpath(os.path.realpath(f.name), self.source_root) if f else '?'
         return f'{path}:{cursor.location.line}'
 
+    def declarations(self, cursor):
+        """Declarations at namespace scope, through every namespace the generator reads."""
+        for c in cursor.get_children():
+            if c.kind != CursorKind.NAMESPACE:
+                yield c
+            elif c.spelling and c.spelling not in SKIPPED_NAMESPACES:
+                yield from self.declarations(c)
+
     # Pass 1: which types this layer registers, so members may refer to any of them.
     def declare(self, cursor):
-        for c in cursor.get_children():
-            if c.kind == CursorKind.NAMESPACE:
-                if c.spelling and c.spelling not in SKIPPED_NAMESPACES:
-                    self.declare(c)
-            elif self.reflected_type(c) and not self.specialization(c):
+        for c in self.declarations(cursor):
+            if self.reflected_type(c) and not self.specialization(c):
                 self.known.add(type_name(c))
                 if c.kind in RECORDS and not self.opaque(c):
                     self.declare_nested(c)
@@ -255,11 +260,8 @@ class Collector:
 
     # Pass 2: the members.
     def collect(self, cursor):
-        for c in cursor.get_children():
-            if c.kind == CursorKind.NAMESPACE:
-                if c.spelling and c.spelling not in SKIPPED_NAMESPACES:
-                    self.collect(c)
-            elif self.reflected_type(c) and not self.specialization(c):
+        for c in self.declarations(cursor):
+            if self.reflected_type(c) and not self.specialization(c):
                 self.collect_type(c, '')
             elif self.header_of(c) and c.kind == CursorKind.FUNCTION_DECL:
                 if EXTENSION in annotations(c):
