@@ -74,6 +74,13 @@ struct Convert {
     }
 };
 
+// A registered class or struct itself, not a pointer or handle to one: the types a reference
+// parameter or result refers to the far side's instance of.
+template <class T>
+concept IsInstanceType = requires(const Source& source) {
+    Convert<T>::ReadReference(source);
+};
+
 // A TypeRef equal to `base` except for how the instance is held.
 const TypeRef* WithPassing(const TypeRef& base, Passing passing);
 
@@ -294,8 +301,7 @@ const TypeRef& TypeOf() {
         static const TypeRef ref;
         return ref;
     } else if constexpr (std::is_lvalue_reference_v<P> &&
-                         !std::is_const_v<std::remove_reference_t<P>> &&
-                         Convert<T>::kind == TypeKind::Instance) {
+                         !std::is_const_v<std::remove_reference_t<P>> && IsInstanceType<T>) {
         static const TypeRef* ref = WithPassing(Convert<T>::Describe(), Passing::Reference);
         return *ref;
     } else {

@@ -24,17 +24,12 @@ const Signature& SignatureOf() {
 template <class R>
 void WriteResult(Sink& out, R&& value) {
     using T = std::remove_cvref_t<R>;
-    if constexpr (Convert<T>::kind == TypeKind::Instance && std::is_class_v<T> &&
-                  !std::is_pointer_v<T>) {
-        const TypeRef& type = Convert<T>::Describe();
-        if (type.passing == Passing::Value) {
-            out.WriteInstance(
-                const_cast<T*>(&value), type,
-                std::is_lvalue_reference_v<R> ? Lifetime::Borrowed : Lifetime::Temporary);
-            return;
-        }
+    if constexpr (IsInstanceType<T>) {
+        out.WriteInstance(const_cast<T*>(&value), Convert<T>::Describe(),
+                          std::is_lvalue_reference_v<R> ? Lifetime::Borrowed : Lifetime::Temporary);
+    } else {
+        Convert<T>::Write(out, value);
     }
-    Convert<T>::Write(out, value);
 }
 
 // Runs `call` and writes what it returns (WriteNull for void).
@@ -54,7 +49,7 @@ template <class P>
 decltype(auto) ReadAs(const Source& source) {
     using T = std::remove_cvref_t<P>;
     if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
-                  Convert<T>::kind == TypeKind::Instance) {
+                  IsInstanceType<T>) {
         return Convert<T>::ReadReference(source);
     } else {
         return Convert<T>::Read(source);

@@ -10,7 +10,7 @@ bool Registry::BeginLayer(std::string_view layer) {
 
 const TypeInfo& Registry::Add(TypeInfo info) {
     if (auto it = byFullName_.find(info.fullName);
-        it != byFullName_.end() && info.type && info.type->type == it->second->type->type) {
+        it != byFullName_.end() && info.type && *info.type->type == *it->second->type->type) {
         return *it->second;  // a closed instance that two layers both use
     }
     if (byFullName_.count(info.fullName) || byScriptName_.count(info.scriptName)) {

@@ -33,14 +33,23 @@ def parse_args():
     return p.parse_intermixed_args()
 
 
+SYSTEM_FOLDERS = {'/usr/include', '/usr/local/include', '/usr/include/x86_64-linux-gnu'}
+
+
 class Parser:
     """Parses the layer's headers, alone or followed by probe declarations."""
 
     def __init__(self, args, headers):
         self.flags = ['-x', 'c++', '-std=c++20', '-DQUORVEL_REFLECT_PARSE',
                       '-Wno-pragma-once-outside-header']
-        self.flags += [f'-I{d}' for d in args.include_dirs.split(':') if d]
-        self.flags += [f'-I{args.source_root}']
+        # The layer's own folders, then the libraries' as system folders after them; the
+        # default system folders stay where the compiler puts them (after the C++ library's).
+        folders = list(dict.fromkeys(d for d in args.include_dirs.split(':') if d))
+        root = os.path.realpath(args.source_root)
+        self.flags += [f'-I{root}']
+        self.flags += [f'-I{d}' for d in folders if os.path.realpath(d).startswith(root)]
+        self.flags += [f'-isystem{d}' for d in folders if not os.path.realpath(d).startswith(root)
+                       and d not in SYSTEM_FOLDERS]
         self.umbrella = ''.join(f'#include "{path}"\n' for path in headers)
         self.name = os.path.join(args.out, f'{args.layer}_umbrella.cpp')
         self.index = ci.Index.create()
