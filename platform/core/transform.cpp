@@ -8,20 +8,22 @@
 namespace Platform {
 namespace {
 
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
-}
-
 float WrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0) {
         w += 360.0f;
     }
     return w;
+}
+
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
 }
 
 // Inverse of EulerToQuat (Z, X, Y order), in [0, 360).
@@ -42,8 +44,6 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return glm::vec3(WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
                      WrapDegrees(glm::degrees(z)));
 }
-
-}  // namespace
 
 glm::quat Transform::localRotation() const {
     return EulerToQuat(localEuler_);

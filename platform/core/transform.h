@@ -9,6 +9,10 @@ namespace Platform {
 
 class Entity;
 
+// Rotation of Euler angles in degrees, applied Z, then X, then Y; and back, in [0, 360).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
 // Position, rotation and scale of an entity, and its place in the hierarchy. Euler angles are
 // degrees, applied Z, then X, then Y. Children keep the order in which they were attached.
 class Transform {

@@ -140,10 +140,16 @@ class World {
     // the component's type and the hook, and the frame goes on.
     template <class F>
     void RunHook(Component& component, const char* hook, F&& call) noexcept {
+        Ref<Component> alive(&component);  // the hook may destroy its own component
         try {
             call();
         } catch (...) {
-            ReportHookFailure(component, hook, std::current_exception());
+            if (alive) {
+                ReportHookFailure(component, hook, std::current_exception());
+            } else {
+                ReportFailure(std::string(hook) + " of a destroyed component",
+                              std::current_exception());
+            }
         }
     }
     static void ReportHookFailure(Component& component, const char* hook, std::exception_ptr e);

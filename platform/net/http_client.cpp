@@ -98,6 +98,13 @@ HttpClient::RequestId HttpClient::Send(const HttpRequest& request, Completion do
     return id;
 }
 
+std::shared_ptr<HttpOperation> HttpClient::Begin(HttpRequest request) {
+    auto operation = std::make_shared<HttpOperation>(std::move(request));
+    Send(operation->request(),
+         [operation](const HttpResponse& response) { operation->Finish(response); });
+    return operation;
+}
+
 void HttpClient::Abort(RequestId id) {
     auto it = transfers_.find(id);
     if (it != transfers_.end()) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/frame_system.h"
+#include "platform/net/http_operation.h"
 #include "platform/net/http_request.h"
 
 namespace Platform {
@@ -26,6 +27,8 @@ class HttpClient : public FrameSystem {
 
     // Starts `request`; `done` runs once, from a later Update, with the outcome.
     RequestId Send(const HttpRequest& request, Completion done);
+    // Starts `request` as a shared operation that completes in a later Update.
+    std::shared_ptr<HttpOperation> Begin(HttpRequest request);
     // Drops a request; its completion never runs.
     void Abort(RequestId id);
     size_t inFlight() const { return transfers_.size(); }

@@ -21,7 +21,7 @@ TEST(RefTest, ReadsMissingOnceTheObjectIsGoneEvenIfTheSlotIsReused) {
     EXPECT_FALSE(ref);
     auto second = std::make_unique<Thing>();  // likely takes the same slot
     EXPECT_FALSE(ref);
-    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(ref.get() == nullptr);
     EXPECT_TRUE(Ref<Thing>(second.get()));
 }
 

@@ -175,6 +175,23 @@ TEST_F(WorldTest, SurvivingObjectsStayWhenTheirSceneUnloads) {
     EXPECT_FALSE(tempRef);
 }
 
+// Destroys itself at once from its update, then fails.
+class SelfDestroyer : public Component {
+  public:
+    void OnUpdate(float) override {
+        world().DestroyImmediate(&entity());
+        throw std::runtime_error("after self-destruction");
+    }
+};
+
+TEST_F(WorldTest, AHookThatDestroysItsOwnObjectAndFailsIsReportedSafely) {
+    LogCapture log;
+    world.CreateEntity("gone")->AddComponent<SelfDestroyer>();
+    world.Tick(0.001f);
+    EXPECT_TRUE(log.Contains("OnUpdate of a destroyed component: after self-destruction"));
+    EXPECT_EQ(world.Find("gone"), nullptr);
+}
+
 TEST(TransformTest, WorldPositionFollowsParentAndKeepWorldOnReparent) {
     World world;
     Entity* parent = world.CreateEntity("p");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <unordered_set>
+
+namespace Common::Func {
+
+// A set of keys.
+template <class K>
+class Flags {
+  public:
+    std::unordered_set<K> flags;
+
+    // Adds `key`; no effect when present.
+    void Set(const K& key) { flags.insert(key); }
+    // Removes `key` when present.
+    void Clear(const K& key) { flags.erase(key); }
+    // Removes every key.
+    void Clear() { flags.clear(); }
+    bool Has(const K& key) const { return flags.contains(key); }
+};
+
+}  // namespace Common::Func

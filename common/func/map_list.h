@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "common/collections/keys.h"
+#include "common/collections/map.h"
+
+namespace Common::Func {
+
+// A list of values per key; a key's list is created by its first Add and stays, even empty,
+// until Clear.
+template <class K, class V>
+class MapList {
+  public:
+    Collections::Map<K, std::vector<V>> maplist;
+
+    // Appends `val` to the list of `key`, creating the list first; duplicates are kept.
+    void Add(const K& key, V val) {
+        Collections::RequireKey(key, "MapList::Add");
+        maplist.try_emplace(key).first->second.push_back(std::move(val));
+    }
+    // Removes the first element equal to `val` from the list of `key`, if both exist.
+    void Remove(const K& key, const V& val) {
+        Collections::RequireKey(key, "MapList::Remove");
+        auto it = maplist.find(key);
+        if (it == maplist.end()) {
+            return;
+        }
+        std::vector<V>& values = it->second;
+        auto found = std::find(values.begin(), values.end(), val);
+        if (found != values.end()) {
+            values.erase(found);
+        }
+    }
+    // The live list of `key`, or nullptr when nothing was ever added under it; never creates
+    // one. Valid until Clear.
+    const std::vector<V>* operator[](const K& key) const {
+        Collections::RequireKey(key, "MapList[]");
+        auto it = maplist.find(key);
+        return it == maplist.end() ? nullptr : &it->second;
+    }
+    std::vector<V>* operator[](const K& key) {
+        return const_cast<std::vector<V>*>(std::as_const(*this)[key]);
+    }
+    // Drops every key with its list.
+    void Clear() { maplist.clear(); }
+};
+
+}  // namespace Common::Func

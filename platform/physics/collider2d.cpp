@@ -1,0 +1,190 @@
+#include "platform/physics/collider2d.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/physics/box2d_links.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace Platform {
+namespace {
+
+constexpr float kFriction = 0.4f;
+constexpr float kMinHalfExtent = 0.0025f;
+
+glm::mat4 LocalMatrix(const Transform& transform) {
+    return glm::translate(glm::mat4(1), transform.localPosition()) *
+           glm::mat4_cast(transform.localRotation()) *
+           glm::scale(glm::mat4(1), transform.localScale());
+}
+
+}  // namespace
+
+void Collider2D::setOffset(glm::vec2 offset) {
+    offset_ = offset;
+    RefreshShape();
+}
+
+void Collider2D::setIsTrigger(bool trigger) {
+    if (isTrigger_ == trigger) {
+        return;
+    }
+    isTrigger_ = trigger;
+    if (runtime_.fixture) {
+        Rebuild();
+    }
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return runtime_.fixture ? runtime_.carrier.get() : nullptr;
+}
+
+void Collider2D::OnEnable() {
+    Attach();
+}
+
+void Collider2D::OnDisable() {
+    Detach();
+}
+
+void Collider2D::OnDestroy() {
+    Detach();
+}
+
+void Collider2D::RefreshShape() {
+    if (runtime_.fixture) {
+        SyncShape(true);
+    }
+}
+
+void Collider2D::Attach() {
+    if (runtime_.fixture) {
+        return;
+    }
+    PhysicsSystem2D& physics = world().GetSystem<PhysicsSystem2D>();
+    Rigidbody2D* carrier = physics.FindCarrier(entity());
+    runtime_.carrier = carrier;
+    b2Body* body = carrier ? carrier->runtime_.body.body
+                           : physics.CreateBody(runtime_.ownBody, entity(), nullptr,
+                                                static_cast<int>(b2_staticBody), true);
+    runtime_.layer = entity().layer();
+    runtime_.placement = ComputePlacement();
+    std::unique_ptr<b2Shape> shape = NewShape();
+    WriteShape(*shape, runtime_.placement);
+    b2FixtureDef def;
+    def.shape = shape.get();
+    def.isSensor = isTrigger_;
+    def.density = 1;
+    def.friction = kFriction;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    runtime_.fixture = body->CreateFixture(&def);
+    if (carrier) {
+        carrier->UpdateMass();
+    }
+}
+
+void Collider2D::Detach() {
+    b2Fixture* fixture = runtime_.fixture;
+    if (!fixture) {
+        return;
+    }
+    PhysicsSystem2D& physics = world().GetSystem<PhysicsSystem2D>();
+    Rigidbody2D* carrier = runtime_.carrier.get();
+    runtime_.fixture = nullptr;
+    runtime_.carrier = nullptr;
+    fixture->GetBody()->DestroyFixture(fixture);  // Box2D ends the fixture's contacts
+    if (runtime_.ownBody.body) {
+        physics.DestroyBody(runtime_.ownBody);
+    } else if (carrier) {
+        carrier->UpdateMass();
+    }
+    physics.contacts_->Release(*this);
+}
+
+void Collider2D::Rebuild() {
+    Ref<Collider2D> self(this);
+    Detach();
+    if (self && isActiveAndEnabled() && !destroying()) {
+        Attach();
+    }
+}
+
+void Collider2D::SyncShape(bool force) {
+    b2Fixture* fixture = runtime_.fixture;
+    if (entity().layer() != runtime_.layer) {
+        runtime_.layer = entity().layer();
+        Refilter(*fixture);
+    }
+    Placement placement = ComputePlacement();
+    if (!force && placement == runtime_.placement) {
+        return;
+    }
+    runtime_.placement = placement;
+    WriteShape(*fixture->GetShape(), placement);
+    b2Body* body = fixture->GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the fixture's bounds
+    if (Rigidbody2D* carrier = runtime_.carrier.get()) {
+        carrier->UpdateMass();
+    }
+}
+
+Collider2D::Placement Collider2D::ComputePlacement() const {
+    Rigidbody2D* carrier = runtime_.carrier.get();
+    const Entity* carrierEntity = carrier ? &carrier->entity() : &entity();
+    // The collider's local space in the carrier entity's local space.
+    glm::mat4 chain(1);
+    for (const Entity* e = &entity(); e && e != carrierEntity; e = e->parent()) {
+        chain = LocalMatrix(e->transform()) * chain;
+    }
+    // The body's frame is the carrier entity's, without its scale.
+    glm::vec2 carrierScale(carrierEntity->transform().lossyScale());
+    glm::vec2 axis = glm::vec2(chain * glm::vec4(1, 0, 0, 0)) * carrierScale;
+    Placement placement;
+    placement.center = glm::vec2(chain * glm::vec4(offset_, 0, 1)) * carrierScale;
+    placement.angle = std::atan2(axis.y, axis.x);
+    placement.scale = glm::abs(glm::vec2(entity().transform().lossyScale()));
+    return placement;
+}
+
+void CircleCollider2D::setRadius(float radius) {
+    radius_ = std::max(radius, 0.0f);
+    RefreshShape();
+}
+
+std::unique_ptr<b2Shape> CircleCollider2D::NewShape() const {
+    return std::make_unique<b2CircleShape>();
+}
+
+void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
+    auto& circle = static_cast<b2CircleShape&>(shape);
+    circle.m_p.Set(placement.center.x, placement.center.y);
+    circle.m_radius = radius_ * std::max(placement.scale.x, placement.scale.y);
+}
+
+void BoxCollider2D::setSize(glm::vec2 size) {
+    size_ = size;
+    RefreshShape();
+}
+
+std::unique_ptr<b2Shape> BoxCollider2D::NewShape() const {
+    return std::make_unique<b2PolygonShape>();
+}
+
+void BoxCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
+    float halfX = std::max(std::abs(size_.x) * placement.scale.x * 0.5f, kMinHalfExtent);
+    float halfY = std::max(std::abs(size_.y) * placement.scale.y * 0.5f, kMinHalfExtent);
+    static_cast<b2PolygonShape&>(shape).SetAsBox(halfX, halfY, ToB2(placement.center),
+                                                 placement.angle);
+}
+
+}  // namespace Platform

@@ -1,0 +1,181 @@
+#include "platform/physics/rigidbody2d.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/physics/box2d_links.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_system.h"
+
+namespace Platform {
+namespace {
+
+constexpr float kMinMass = 0.0001f;
+
+b2BodyType ToB2(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+}  // namespace
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other) : Component(other), settings_(other.settings_) {
+    settings_.velocity = other.velocity();
+}
+
+void Rigidbody2D::setBodyType(RigidbodyType2D type) {
+    if (settings_.type == type) {
+        return;
+    }
+    settings_.type = type;
+    if (b2Body* body = runtime_.body.body) {
+        body->SetType(ToB2(type));
+        UpdateMass();
+        // Box2D ended the body's contacts.
+        world().GetSystem<PhysicsSystem2D>().contacts_->Deliver(false);
+    }
+}
+
+glm::vec2 Rigidbody2D::velocity() const {
+    if (const b2Body* body = runtime_.body.body) {
+        return ToGlm(body->GetLinearVelocity());
+    }
+    return settings_.velocity;
+}
+
+void Rigidbody2D::setVelocity(glm::vec2 velocity) {
+    settings_.velocity = velocity;
+    if (b2Body* body = runtime_.body.body) {
+        body->SetLinearVelocity(ToB2(velocity));
+    }
+}
+
+void Rigidbody2D::setDrag(float drag) {
+    settings_.drag = std::max(drag, 0.0f);
+    if (b2Body* body = runtime_.body.body) {
+        body->SetLinearDamping(settings_.drag);
+    }
+}
+
+void Rigidbody2D::setMass(float mass) {
+    settings_.mass = std::max(mass, kMinMass);
+    UpdateMass();
+}
+
+void Rigidbody2D::setGravityScale(float scale) {
+    settings_.gravityScale = scale;
+    if (b2Body* body = runtime_.body.body) {
+        body->SetGravityScale(scale);
+    }
+}
+
+void Rigidbody2D::setFreezeRotation(bool freeze) {
+    settings_.freezeRotation = freeze;
+    if (b2Body* body = runtime_.body.body) {
+        body->SetFixedRotation(freeze);
+        UpdateMass();
+    }
+}
+
+glm::vec2 Rigidbody2D::position() const {
+    if (const b2Body* body = runtime_.body.body) {
+        return ToGlm(body->GetPosition());
+    }
+    return glm::vec2(entity().transform().position());
+}
+
+void Rigidbody2D::MovePosition(glm::vec2 position) {
+    runtime_.moveTarget = position;
+}
+
+void Rigidbody2D::UpdateMass() {
+    b2Body* body = runtime_.body.body;
+    if (!body || body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    body->ResetMassData();
+    b2MassData data;
+    body->GetMassData(&data);
+    // Inertia grows with density, so scaling it with the mass keeps the colliders' spread.
+    data.I *= settings_.mass / data.mass;
+    data.mass = settings_.mass;
+    body->SetMassData(&data);
+}
+
+void Rigidbody2D::BeginMove(float fixedDeltaTime) {
+    b2Body* body = runtime_.body.body;
+    if (!runtime_.moveTarget) {
+        return;
+    }
+    glm::vec2 target = *runtime_.moveTarget;
+    runtime_.moveTarget.reset();
+    if (body->GetType() == b2_staticBody || fixedDeltaTime <= 0) {
+        return;
+    }
+    runtime_.velocityBeforeMove = velocity();
+    glm::vec2 step = (target - position()) / fixedDeltaTime;
+    body->SetLinearVelocity(ToB2(step));
+}
+
+void Rigidbody2D::EndMove() {
+    if (runtime_.velocityBeforeMove) {
+        glm::vec2 v = *runtime_.velocityBeforeMove;
+        runtime_.velocityBeforeMove.reset();
+        runtime_.body.body->SetLinearVelocity(ToB2(v));
+    }
+}
+
+void Rigidbody2D::OnCreate() {
+    PhysicsSystem2D& physics = world().GetSystem<PhysicsSystem2D>();
+    b2Body* body = physics.CreateBody(runtime_.body, entity(), this,
+                                      static_cast<int>(ToB2(settings_.type)), false);
+    body->SetLinearVelocity(ToB2(settings_.velocity));
+    body->SetLinearDamping(settings_.drag);
+    body->SetGravityScale(settings_.gravityScale);
+    body->SetFixedRotation(settings_.freezeRotation);
+    UpdateMass();
+    physics.AddCarrier(*this);
+}
+
+void Rigidbody2D::OnEnable() {
+    // The entity may have moved while the body was out of the simulation.
+    world().GetSystem<PhysicsSystem2D>().FollowTransform(runtime_.body, true);
+    runtime_.body.body->SetEnabled(true);
+}
+
+void Rigidbody2D::OnDisable() {
+    runtime_.body.body->SetEnabled(false);
+    runtime_.moveTarget.reset();
+    // Box2D ended the body's contacts.
+    world().GetSystem<PhysicsSystem2D>().contacts_->Deliver(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+    PhysicsSystem2D& physics = world().GetSystem<PhysicsSystem2D>();
+    physics.RemoveCarrier(*this);
+    std::vector<Ref<Collider2D>> carried;
+    for (b2Fixture* f = runtime_.body.body->GetFixtureList(); f; f = f->GetNext()) {
+        carried.emplace_back(&ColliderOf(*f));
+    }
+    // The colliders move to the next carrier above, or to static bodies of their own.
+    for (const Ref<Collider2D>& collider : carried) {
+        if (collider) {
+            collider->Rebuild();
+        }
+    }
+    physics.DestroyBody(runtime_.body);
+}
+
+}  // namespace Platform

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/catalog.h"
+#include "platform/assets/content_folder.h"
+#include "platform/crypto/digest.h"
+
+namespace Platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        path_ =
+            fs::temp_directory_path() /
+            ("quorvel-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    void Write(const std::string& relative, const std::string& text) const {
+        fs::create_directories((path_ / relative).parent_path());
+        std::ofstream(path_ / relative, std::ios::binary) << text;
+    }
+
+  private:
+    fs::path path_;
+};
+
+TEST(DigestTest, KnownVectors) {
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(ContentFolderTest, RefusesPathsThatLeaveTheFolder) {
+    TempFolder outside;
+    outside.Write("secret.txt", "nope");
+    TempFolder content;
+    content.Write("tables/a.json", "[]");
+    fs::create_symlink(outside.path() / "secret.txt", content.path() / "link.txt");
+    ContentFolder folder(content.path());
+
+    EXPECT_EQ(folder.ReadFile("tables/a.json").value_or("?"), "[]");
+    for (const char* bad : {"../secret.txt", "/etc/hostname", "tables/../../x", "", "link.txt"}) {
+        EXPECT_FALSE(folder.ReadFile(bad)) << bad;
+    }
+    EXPECT_FALSE(folder.ReadFile("tables/missing.json"));
+    EXPECT_THROW(ContentFolder(content.path() / "nothing-here"), std::runtime_error);
+}
+
+TEST(CatalogTest, ParsesEntriesInOrderWithLabels) {
+    Catalog catalog = Catalog::Parse(R"({"entries": {
+        "Start": {"kind": "scene", "path": "scenes/start.json", "labels": ["default"]},
+        "Hero": {"kind": "template", "path": "templates/hero.json", "guid": "g-hero",
+                 "labels": ["default", "battle"], "sha256": "ab"},
+        "Notes": {"kind": "text", "path": "text/notes.txt"}
+    }})");
+    ASSERT_EQ(catalog.entries().size(), 3u);
+    EXPECT_EQ(catalog.entries()[1].key, "Hero");
+    EXPECT_EQ(catalog.Find("Start")->guid, "Start");
+    EXPECT_EQ(catalog.FindByGuid("g-hero")->kind, AssetKind::Template);
+    EXPECT_EQ(catalog.Find("Missing"), nullptr);
+    auto defaults = catalog.WithLabel("default");
+    ASSERT_EQ(defaults.size(), 2u);
+    EXPECT_EQ(defaults[0]->key, "Start");
+    EXPECT_EQ(defaults[1]->key, "Hero");
+}
+
+TEST(CatalogTest, RejectsBadEntriesNamingThem) {
+    struct Case {
+        const char* json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"entries": {"A": {"kind": "scene", "path": "../x.json"}}})", "leaves the content"},
+        {R"({"entries": {"A": {"kind": "blob", "path": "x"}}})", "unknown kind 'blob'"},
+        {R"({"entries": {"A": {"path": "x"}}})", "\"kind\" is missing"},
+        {R"({"entries": {"A": {"kind": "text", "path": 5}}})", "\"path\" must be a string"},
+        {R"({"entries": []})", "\"entries\" must be an object"},
+        {R"({"entries": )", "not valid JSON"},
+        {R"({"entries": {"A": {"kind": "text", "path": "a"}, "A": {"kind": "text", "path": "b"}}})",
+         "duplicate key"},
+    };
+    for (const Case& test : cases) {
+        try {
+            Catalog::Parse(test.json, "cat.json");
+            ADD_FAILURE() << "accepted " << test.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(test.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Platform
