@@ -9,6 +9,7 @@
 #include "platform/reflect/convert.h"
 #include "platform/reflect/convert_callables.h"
 #include "platform/reflect/convert_containers.h"
+#include "platform/reflect/convert_task.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/type_info.h"
 
@@ -35,6 +36,14 @@ void SetBase(TypeInfo& info) {
     static_assert(std::is_base_of_v<Base, C>);
     info.baseType = &typeid(Base);
     info.toBase = [](void* self) -> void* { return static_cast<Base*>(static_cast<C*>(self)); };
+}
+
+template <class C, class I>
+void AddInterface(TypeInfo& info) {
+    static_assert(std::is_base_of_v<I, C>);
+    info.interfaces.push_back(Interface{&typeid(I), nullptr, [](void* self) -> void* {
+                                            return static_cast<I*>(static_cast<C*>(self));
+                                        }});
 }
 
 // Throws unless the call passes exactly `count` arguments.

@@ -26,7 +26,8 @@ class Task;
 // `Describe()` (its TypeRef, built once), `Read(const Source&)` and `Write(Sink&, const T&)`.
 // The unconstrained template is the conversion of a registered class or struct by value;
 // a type with no entry (a raw pointer to a non-class, char, a function pointer...) stops the
-// build with a static_assert. Containers: convert_containers.h; callables: convert_callables.h.
+// build with a static_assert. Containers: convert_containers.h; callables: convert_callables.h;
+// tasks: convert_task.h.
 namespace Platform::Reflect {
 
 template <class T>
@@ -155,12 +156,10 @@ struct Convert<std::function<Sig>> {
     static_assert(kNoConversion<Sig>, "std::function cannot cross: use Platform::Function");
 };
 
-// Tasks cross as promises (TypeKind::Task). Until Platform::Task (platform/tasks) has its entry,
-// which replaces this one, a Task member stops the build here instead of passing as an instance.
+// Tasks cross as promises (TypeKind::Task): the entry is in convert_task.h. Declared here so
+// that a Task never passes as a plain instance where that header is missing.
 template <class T>
-struct Convert<Task<T>> {
-    static_assert(kNoConversion<T>, "Platform::Task has no Convert entry yet");
-};
+struct Convert<Task<T>>;
 
 // A TypeRef for a scalar kind, built once per call site.
 TypeRef ScalarRef(TypeKind kind, int bits = 0, bool isUnsigned = false, int dimension = 0);
@@ -274,7 +273,7 @@ struct Convert<glm::qua<float, Q>> {
     }
     static glm::qua<float, Q> Read(const Source& source) {
         glm::vec4 v = source.ToVector(4);
-        return glm::qua<float, Q>::wxyz(v.w, v.x, v.y, v.z);
+        return glm::qua<float, Q>(v.w, v.x, v.y, v.z);  // glm takes w first
     }
     static void Write(Sink& sink, const glm::qua<float, Q>& q) {
         sink.WriteVector(glm::vec4(q.x, q.y, q.z, q.w), 4);

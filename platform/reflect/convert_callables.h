@@ -44,12 +44,13 @@ void Return(Sink& out, F&& call) {
     }
 }
 
-// Reads `source` as the declared parameter type P (see TypeOf).
+// Reads `source` as the declared parameter type P (see TypeOf). A reference to a registered
+// class or struct, const or not, refers to the far side's instance for the call: no copy, so
+// engine objects and abstract classes pass too.
 template <class P>
 decltype(auto) ReadAs(const Source& source) {
     using T = std::remove_cvref_t<P>;
-    if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
-                  IsInstanceType<T>) {
+    if constexpr (std::is_lvalue_reference_v<P> && IsInstanceType<T>) {
         return Convert<T>::ReadReference(source);
     } else {
         return Convert<T>::Read(source);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/reflect/convert.h"
@@ -13,10 +16,30 @@
 // lists and maps; containers held as fields are also reachable live through ListOps / MapOps.
 namespace Platform::Reflect {
 
-template <class T>
-struct Convert<std::vector<T>> {
-    using List = std::vector<T>;
+// What std::vector and std::array share: the TypeRef around their live access, and writing.
+template <class List, class T>
+struct ListConvert {
     static constexpr TypeKind kind = TypeKind::List;
+
+    static TypeRef Ref(const ListOps& ops) {
+        TypeRef r;
+        r.kind = kind;
+        r.element = &Convert<T>::Describe();
+        r.list = &ops;
+        return r;
+    }
+    static void Write(Sink& sink, const List& list) {
+        sink.BeginList(list.size());
+        for (const T& item : list) {
+            Convert<T>::Write(sink, item);
+        }
+        sink.EndList();
+    }
+};
+
+template <class T>
+struct Convert<std::vector<T>> : ListConvert<std::vector<T>, T> {
+    using List = std::vector<T>;
 
     static const TypeRef& Describe() {
         static const ListOps ops{
@@ -35,13 +58,7 @@ struct Convert<std::vector<T>> {
             },
             [](void* l) { static_cast<List*>(l)->clear(); },
         };
-        static const TypeRef ref = [] {
-            TypeRef r;
-            r.kind = kind;
-            r.element = &Convert<T>::Describe();
-            r.list = &ops;
-            return r;
-        }();
+        static const TypeRef ref = ListConvert<List, T>::Ref(ops);
         return ref;
     }
     static List Read(const Source& source) {
@@ -53,13 +70,6 @@ struct Convert<std::vector<T>> {
         }
         return out;
     }
-    static void Write(Sink& sink, const List& list) {
-        sink.BeginList(list.size());
-        for (const T& item : list) {
-            Convert<T>::Write(sink, item);
-        }
-        sink.EndList();
-    }
 
   private:
     template <class L>
@@ -68,6 +78,69 @@ struct Convert<std::vector<T>> {
             throw std::out_of_range("list index " + std::to_string(i) + " out of range");
         }
         return (list[i]);  // a reference, or std::vector<bool>'s proxy
+    }
+};
+
+// Fixed-size lists: live access gets and sets elements only; reading takes exactly N.
+template <class T, size_t N>
+struct Convert<std::array<T, N>> : ListConvert<std::array<T, N>, T> {
+    using List = std::array<T, N>;
+
+    static const TypeRef& Describe() {
+        static const ListOps ops{
+            [](const void*) { return N; },
+            [](const void* l, size_t i, Sink& out) {
+                Convert<T>::Write(out, static_cast<const List*>(l)->at(i));
+            },
+            [](void* l, size_t i, const Source& v) {
+                static_cast<List*>(l)->at(i) = Convert<T>::Read(v);
+            },
+            nullptr,
+            nullptr,
+            nullptr,
+        };
+        static const TypeRef ref = ListConvert<List, T>::Ref(ops);
+        return ref;
+    }
+    static List Read(const Source& source) {
+        if (source.Length() != N) {
+            throw std::invalid_argument("a list of " + std::to_string(N) + " expected, got " +
+                                        std::to_string(source.Length()));
+        }
+        List out{};
+        for (size_t i = 0; i < N; ++i) {
+            out[i] = Convert<T>::Read(source.Element(i));
+        }
+        return out;
+    }
+};
+
+// Pairs cross as lists of two.
+template <class A, class B>
+struct Convert<std::pair<A, B>> {
+    static constexpr TypeKind kind = TypeKind::Pair;
+    static const TypeRef& Describe() {
+        static const TypeRef ref = [] {
+            TypeRef r;
+            r.kind = kind;
+            r.key = &Convert<A>::Describe();
+            r.element = &Convert<B>::Describe();
+            return r;
+        }();
+        return ref;
+    }
+    static std::pair<A, B> Read(const Source& source) {
+        if (source.Length() != 2) {
+            throw std::invalid_argument("a pair (a list of 2) expected, got a list of " +
+                                        std::to_string(source.Length()));
+        }
+        return {Convert<A>::Read(source.Element(0)), Convert<B>::Read(source.Element(1))};
+    }
+    static void Write(Sink& sink, const std::pair<A, B>& pair) {
+        sink.BeginList(2);
+        Convert<A>::Write(sink, pair.first);
+        Convert<B>::Write(sink, pair.second);
+        sink.EndList();
     }
 };
 

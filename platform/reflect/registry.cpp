@@ -29,6 +29,13 @@ const TypeInfo& Registry::Add(TypeInfo info) {
                                    " is not registered: register its layer first");
         }
     }
+    for (Interface& i : info.interfaces) {
+        i.info = Find(*i.type);
+        if (!i.info) {
+            throw std::logic_error("interface " + std::string(i.type->name()) + " of " +
+                                   info.fullName + " is not registered");
+        }
+    }
     TypeInfo* enclosing = nullptr;
     if (!info.enclosing.empty()) {
         auto it = byFullName_.find(info.enclosing);

@@ -27,10 +27,10 @@ class Registry {
     // its layer is already in, so layers may each register their dependencies.
     bool BeginLayer(std::string_view layer);
 
-    // Adds a type. Its base and enclosing type must already be registered; a duplicate name or
-    // C++ type, or a missing base, throws std::logic_error. Adding the same C++ type under the
-    // same name again returns the first registration (layers that use the same closed
-    // instance of a class template each register it).
+    // Adds a type. Its base, interfaces and enclosing type must already be registered; a
+    // duplicate name or C++ type, or a missing base or interface, throws std::logic_error.
+    // Adding the same C++ type under the same name again returns the first registration
+    // (layers that use the same closed instance of a class template each register it).
     const TypeInfo& Add(TypeInfo info);
     // Adds `operation`'s overloads to the extension operations of `target` (a registered type);
     // `self` of each overload is a pointer to `target`.

@@ -16,24 +16,33 @@ const T* FindByName(const std::vector<T>& items, std::string_view name) {
 }  // namespace
 
 bool TypeInfo::IsDerivedFrom(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
-        if (t == &other) {
-            return true;
-        }
-    }
-    return false;
+    void* none = nullptr;
+    return Reach(none, other);
 }
 
 void* TypeInfo::Upcast(void* self, const TypeInfo& ancestor) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
-        if (t == &ancestor) {
-            return self;
-        }
-        if (self) {
-            self = t->toBase ? t->toBase(self) : nullptr;
+    return Reach(self, ancestor) ? self : nullptr;
+}
+
+bool TypeInfo::Reach(void*& self, const TypeInfo& ancestor) const {
+    if (this == &ancestor) {
+        return true;
+    }
+    void* const from = self;
+    auto through = [&](const TypeInfo* next, void* (*cast)(void*)) {
+        self = from && cast ? cast(from) : nullptr;
+        return next && next->Reach(self, ancestor);
+    };
+    if (through(base, toBase)) {
+        return true;
+    }
+    for (const Interface& i : interfaces) {
+        if (through(i.info, i.toInterface)) {
+            return true;
         }
     }
-    return nullptr;
+    self = from;
+    return false;
 }
 
 const Field* TypeInfo::FindField(std::string_view n) const {

@@ -16,7 +16,7 @@ enum class TypeCategory {
     ValueType,       // a struct: copied on every crossing
     Enum,            // members with integer values
     Component,       // derives from Platform::Component
-    PlatformObject,  // an engine type (Entity, Transform...) that extension operations extend
+    PlatformObject,  // an engine type registered without members (the generator's opaque headers)
 };
 
 // Calls one overload. `self` points at the declaring type (ignored for static operations and
@@ -65,6 +65,17 @@ struct EnumMember {
     int64_t value = 0;
 };
 
+struct TypeInfo;
+
+// A registered public base after the first, which a type also is outside its base chain (as a
+// component is the interface it implements). Scripts' prototype chains follow the base chain;
+// conversions to an interface go through `toInterface`.
+struct Interface {
+    const std::type_info* type = nullptr;
+    const TypeInfo* info = nullptr;  // resolved when the type is registered
+    void* (*toInterface)(void* self) = nullptr;
+};
+
 // Everything reflected about one class, struct or enum.
 struct TypeInfo {
     std::string fullName;    // "Common::Event::GlobalEvent"
@@ -77,6 +88,7 @@ struct TypeInfo {
     const std::type_info* baseType = nullptr;
     const TypeInfo* base = nullptr;
     void* (*toBase)(void* self) = nullptr;
+    std::vector<Interface> interfaces;
     std::string enclosing;                // full name of the enclosing type, if nested
     std::vector<const TypeInfo*> nested;  // filled as nested types register
 
@@ -89,7 +101,7 @@ struct TypeInfo {
     std::vector<Operation> staticOperations;
     std::vector<EnumMember> enumMembers;
 
-    // True when this is `other` or derives from it.
+    // True when this is `other` or derives from it, through bases or interfaces.
     bool IsDerivedFrom(const TypeInfo& other) const;
     // `self` (pointing at this type) as a pointer to `ancestor`; nullptr when not derived.
     void* Upcast(void* self, const TypeInfo& ancestor) const;
@@ -102,6 +114,10 @@ struct TypeInfo {
     const Property* FindStaticProperty(std::string_view name) const;
     const Operation* FindStaticOperation(std::string_view name) const;
     const EnumMember* FindEnumMember(std::string_view name) const;
+
+  private:
+    // Walks bases and interfaces to `ancestor`, converting `self` (when not null) on the way.
+    bool Reach(void*& self, const TypeInfo& ancestor) const;
 };
 
 }  // namespace Platform::Reflect

@@ -9,9 +9,13 @@
 
 #include "platform/core/world.h"
 #include "platform/reflect/convert_callables.h"
+#include "platform/reflect/convert_containers.h"
+#include "platform/reflect/convert_task.h"
 #include "platform/reflect/dynamic.h"
 #include "platform/reflect/registry.h"
+#include "platform/tasks/completion_source.h"
 #include "reflect/reflect_fixture/register.h"
+#include "support/reflect_calls.h"
 #include "tests/platform/reflect_fixture/hero.h"
 
 // The registry as the script binding and the graph runtime see it: types generated from
@@ -19,23 +23,8 @@
 namespace Platform::Reflect {
 namespace {
 
-Dynamic Read(void (*get)(void*, Sink&), void* self) {
-    DynamicWriter out;
-    get(self, out);
-    return out.Take();
-}
-
-// Calls the overload of `op` that takes as many arguments as given.
-Dynamic Call(const Operation& op, void* self, std::vector<Dynamic> args) {
-    for (const Overload& o : op.overloads) {
-        if (o.parameters.size() == args.size()) {
-            DynamicWriter out;
-            o.invoke(self, DynamicArguments(std::move(args)), out);
-            return out.Take();
-        }
-    }
-    throw std::invalid_argument("invalid arguments to " + op.name);
-}
+using TestSupport::Call;
+using TestSupport::Read;
 
 // A far-side function: records its calls and answers `reply`.
 class ScriptFunction final : public Callable {
@@ -102,8 +91,10 @@ TEST_F(ReflectTest, WalksBaseChainsAndReachesBaseMembersThroughUpcast) {
 
     const TypeInfo* entity = registry.Find("Platform::Entity");
     ASSERT_NE(entity, nullptr);
-    EXPECT_EQ(entity->category, TypeCategory::PlatformObject);
+    EXPECT_EQ(entity->category, TypeCategory::Class);
     EXPECT_EQ(entity->base, registry.Find("Platform::Object"));
+    EXPECT_NE(entity->FindProperty("tag"), nullptr);  // engine types come with their members
+    EXPECT_TRUE(entity->constructors.empty());        // the engine creates its objects
 
     void* asActor = hero->Upcast(&object, *actor);
     actor->FindField("level")->set(asActor, Dynamic::Int(7));
@@ -232,6 +223,28 @@ TEST_F(ReflectTest, ExtensionOperationsAreGroupedUnderThePlatformType) {
     EXPECT_EQ(Call(*greet, camp, {Dynamic::String("Hello")}).ToString(), "Hello, Camp");
 }
 
+TEST_F(ReflectTest, EngineTypesCarryTheirMembers) {
+    World world;
+    Entity* camp = world.CreateEntity("Camp");
+    const TypeInfo* entity = registry.Find(typeid(Entity));
+    const TypeInfo* transform = registry.Find(typeid(Transform));
+    ASSERT_NE(entity, nullptr);
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(transform->constructors.empty());  // made by its entity only
+
+    Dynamic held = Read(entity->FindProperty("transform")->get, camp);
+    ASSERT_EQ(held.instance(), &camp->transform());
+    const Property* rotation = transform->FindProperty("localRotation");
+    ASSERT_NE(rotation, nullptr);
+    glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    rotation->set(held.instance(),
+                  Dynamic::Vector({quarter.x, quarter.y, quarter.z, quarter.w}, 4));
+    EXPECT_NEAR(camp->transform().localEulerAngles().z, 90.0f, 1e-3f);
+    glm::vec4 back = Read(rotation->get, held.instance()).ToVector(4);
+    EXPECT_NEAR(back.z, quarter.z, 1e-5f);
+    EXPECT_NEAR(back.w, quarter.w, 1e-5f);
+}
+
 TEST_F(ReflectTest, DelegateFieldsTakeFarSideFunctionsAndGiveThemBack) {
     const Field& onHit = FieldOf("onHit");
     ASSERT_EQ(onHit.type->kind, TypeKind::Delegate);
@@ -245,6 +258,134 @@ TEST_F(ReflectTest, DelegateFieldsTakeFarSideFunctionsAndGiveThemBack) {
     ASSERT_EQ(back.kind(), Dynamic::Kind::Callable);
     EXPECT_EQ(back.callable()->Id(), function->Id());
     EXPECT_TRUE(object.onHit.Remove(Convert<Function<int(int, const std::string&)>>::Read(back)));
+}
+
+// What a task's completion hook was told.
+struct Observed {
+    std::vector<TaskOutcome> outcomes;
+    Dynamic value;
+    std::string error;
+
+    TaskCompletion Hook() {
+        return [this](const TaskEnd& end) {
+            outcomes.push_back(end.outcome);
+            value = static_cast<const Dynamic&>(end.value);
+            if (end.error) {
+                error = World::Describe(end.error);
+            }
+        };
+    }
+};
+
+// A task written to a Dynamic, as a binding receives it.
+template <class T>
+Dynamic Written(const Task<T>& task) {
+    DynamicWriter out;
+    Convert<Task<T>>::Write(out, task);
+    return out.Take();
+}
+
+TEST(ReflectTaskTest, ATaskCrossesAsACopyDescribingItsResult) {
+    CompletionSource<int> source;
+    Dynamic task = Written(source.task());
+    ASSERT_EQ(task.kind(), Dynamic::Kind::Instance);
+    const TypeRef& type = *task.instanceType();
+    EXPECT_EQ(type.kind, TypeKind::Task);
+    EXPECT_EQ(type.element->kind, TypeKind::Int);
+    EXPECT_EQ(Convert<Task<void>>::Describe().element->kind, TypeKind::Void);
+
+    // The copy the far side keeps shares the task, and reads back as it.
+    source.TrySetResult(4);
+    EXPECT_TRUE(type.task->completed(task.instance()));
+    EXPECT_EQ(Convert<Task<int>>::Read(task).result(), 4);
+    EXPECT_TRUE(Written(Task<int>()).IsNull());
+    EXPECT_FALSE(Convert<Task<int>>::Read(Dynamic()).valid());
+}
+
+TEST(ReflectTaskTest, TheCompletionHookReportsEachWayATaskEnds) {
+    const TaskOps& ops = *Convert<Task<std::string>>::Describe().task;
+    {
+        CompletionSource<std::string> source;
+        Dynamic task = Written(source.task());
+        Observed seen;
+        ops.onCompleted(task.instance(), seen.Hook());
+        EXPECT_TRUE(seen.outcomes.empty());
+        source.TrySetResult("done");
+        EXPECT_EQ(seen.outcomes, std::vector<TaskOutcome>{TaskOutcome::Succeeded});
+        EXPECT_EQ(seen.value.ToString(), "done");
+    }
+    {
+        CompletionSource<std::string> source;
+        Dynamic task = Written(source.task());
+        Observed seen;
+        ops.onCompleted(task.instance(), seen.Hook());
+        source.TrySetException(std::make_exception_ptr(std::runtime_error("no reply")));
+        EXPECT_EQ(seen.outcomes, std::vector<TaskOutcome>{TaskOutcome::Failed});
+        EXPECT_NE(seen.error.find("no reply"), std::string::npos) << seen.error;
+        EXPECT_TRUE(seen.value.IsNull());
+    }
+    {
+        CompletionSource<std::string> source;
+        source.TrySetCanceled();
+        Dynamic task = Written(source.task());
+        Observed seen;  // an ended task reports at once
+        ops.onCompleted(task.instance(), seen.Hook());
+        EXPECT_EQ(seen.outcomes, std::vector<TaskOutcome>{TaskOutcome::Canceled});
+        EXPECT_NE(seen.error.find("canceled"), std::string::npos) << seen.error;
+    }
+    {
+        Observed seen;
+        Dynamic task;
+        {
+            CompletionSource<std::string> source;
+            task = Written(source.task());
+            ops.onCompleted(task.instance(), seen.Hook());
+        }  // the last producer goes: the task can never end
+        EXPECT_EQ(seen.outcomes, std::vector<TaskOutcome>{TaskOutcome::Abandoned});
+    }
+}
+
+TEST(ReflectTaskTest, TheHookIsTheTasksOneWaiterAndItsFailuresStayWithIt) {
+    CompletionSource<void> source;
+    Dynamic task = Written(source.task());
+    const TaskOps& ops = *task.instanceType()->task;
+    int calls = 0;
+    ops.onCompleted(task.instance(), [&](const TaskEnd& end) {
+        ++calls;
+        EXPECT_EQ(end.outcome, TaskOutcome::Succeeded);
+        EXPECT_TRUE(end.value.IsNull());  // a task of void has no result
+        throw std::runtime_error("the binding failed");
+    });
+    EXPECT_THROW(ops.onCompleted(task.instance(), [](const TaskEnd&) {}), std::logic_error);
+    EXPECT_TRUE(source.TrySetResult());  // the hook's failure is logged, not thrown here
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ReflectContainerTest, PairsAndFixedSizeArraysCrossAsLists) {
+    using Header = std::pair<std::string, int>;
+    DynamicWriter out;
+    Convert<Header>::Write(out, {"retry", 3});
+    Dynamic pair = out.Take();
+    ASSERT_EQ(pair.items().size(), 2u);
+    EXPECT_EQ(Convert<Header>::Read(pair), Header("retry", 3));
+    EXPECT_EQ(Convert<Header>::Describe().kind, TypeKind::Pair);
+    EXPECT_EQ(Convert<Header>::Describe().key->kind, TypeKind::String);
+    EXPECT_EQ(Convert<Header>::Describe().element->kind, TypeKind::Int);
+    EXPECT_THROW(Convert<Header>::Read(Dynamic::List({Dynamic::String("retry")})),
+                 std::invalid_argument);
+
+    using Points = std::array<int, 2>;
+    const TypeRef& points = Convert<Points>::Describe();
+    ASSERT_EQ(points.kind, TypeKind::List);
+    EXPECT_EQ(points.list->add, nullptr);  // fixed size: no add, remove or clear
+    Points held{1, 2};
+    points.list->set(&held, 1, Dynamic::Int(7));
+    EXPECT_EQ(held, (Points{1, 7}));
+    EXPECT_EQ(points.list->count(&held), 2u);
+    EXPECT_THROW(points.list->set(&held, 2, Dynamic::Int(0)), std::out_of_range);
+    EXPECT_EQ(Convert<Points>::Read(Dynamic::List({Dynamic::Int(5), Dynamic::Int(6)})),
+              (Points{5, 6}));
+    EXPECT_THROW(Convert<Points>::Read(Dynamic::List({Dynamic::Int(5)})), std::invalid_argument);
 }
 
 TEST(ReflectGeneratorTest, NamesFileAndLineOfAnUnsupportedMember) {

@@ -38,6 +38,8 @@ def type_text(t):
     members = []
     if t.base:
         members.append(T.BASE.substitute(cpp=t.cpp, base=t.base))
+    for i in t.interfaces:
+        members.append(T.INTERFACE.substitute(cpp=t.cpp, interface=i))
     for f in t.fields:
         members.append(T.FIELD.substitute(
             list='staticFields' if f.static else 'fields',
@@ -79,9 +81,11 @@ def extension_text(e):
         overloads=overloads_text(e.operation, e.operation.member, False, self_arg))
 
 
-def header_file(layer, header, types, extensions):
+def header_file(layer, header, includes, types, extensions):
+    """The unit of `header`; `includes` are the headers of every type its members may name."""
     return T.HEADER_FILE.substitute(
         layer=layer, header=header, unit=unit_name(header),
+        includes=''.join(f'#include "{h}"\n' for h in includes if h != header),
         types=''.join(type_text(t) for t in types),
         extensions=''.join(extension_text(e) for e in extensions))
 

@@ -50,6 +50,7 @@ class Instance:
         parameters = [c for c in self.pattern.get_children()
                       if c.kind == CursorKind.TEMPLATE_TYPE_PARAMETER]
         self.params = [p.spelling for p in parameters]
+        self.bindings = {}
         written = self.pattern.displayname
         if self.pattern.kind == CursorKind.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION:
             expected = ', '.join(p.spelling + ('...' if is_pack(p) else '') for p in parameters)
@@ -106,7 +107,8 @@ class Instance:
 
 
 def probe_source(umbrella, instances):
-    """A translation unit that names every queued probe; returns (text, {line: (i, k)})."""
+    """A translation unit that derives a struct from each instance (which instantiates it) and
+    names every queued probe inside; returns (text, {line: (i, k)})."""
     lines = umbrella.splitlines()
     where = {}
     for i, inst in enumerate(instances):
@@ -123,6 +125,35 @@ def probe_source(umbrella, instances):
         lines.append('};')
         lines.append('}')
     return '\n'.join(lines) + '\n', where
+
+
+def instantiate(tu, main_file, instances):
+    """Takes each instance's type and pattern from a parse of probe_source without probes. An
+    instance nothing instantiated yet is an incomplete type whose pattern libclang reports as
+    the primary template even where a partial specialization fits; derived from, it is complete.
+    Returns the instances whose arguments then fit no pattern the generator reads."""
+    bases = {}
+    stack = [c for c in tu.cursor.get_children()
+             if c.location.file is not None and c.location.file.name == main_file]
+    while stack:
+        c = stack.pop()
+        if c.kind == CursorKind.NAMESPACE:
+            stack.extend(c.get_children())
+        elif c.kind == CursorKind.STRUCT_DECL and c.spelling.startswith('quorvel_probe_'):
+            for b in c.get_children():
+                if b.kind == CursorKind.CXX_BASE_SPECIFIER:
+                    bases[int(c.spelling.rsplit('_', 1)[1])] = b.type.get_canonical()
+    unfit = []
+    for i, inst in enumerate(instances):
+        t = bases.get(i)
+        pattern = template_of(t) if t is not None else None
+        if pattern is None:
+            unfit.append(inst)
+            continue
+        inst.type, inst.pattern = t, pattern
+        if not inst.bind():
+            unfit.append(inst)
+    return unfit
 
 
 def resolve(tu, main_file, instances, where):

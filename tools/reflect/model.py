@@ -92,6 +92,7 @@ class TypeModel:
     header: str
     enclosing: str = ''
     base: str = ''
+    interfaces: list = field(default_factory=list)  # the further registered public bases
     fields: list = field(default_factory=list)
     properties: list = field(default_factory=list)
     operations: list = field(default_factory=list)
@@ -303,7 +304,8 @@ class Collector:
             model.enum_members = [(script_name(m.spelling), m.spelling) for m in c.get_children()
                                   if m.kind == CursorKind.ENUM_CONSTANT_DECL]
             return
-        model.base = self.base_of(c, [b.type.get_canonical() for b in self.bases(c)])
+        model.base, *model.interfaces = self.bases_of([b.type.get_canonical()
+                                                       for b in self.bases(c)])
         if self.opaque(c):
             return
         nested = self.add_members(model, c, c, Direct())
@@ -358,7 +360,9 @@ class Collector:
             else:
                 nested.append(m)
         self.add_methods(model, methods, res)
-        if model.category in ('Class', 'ValueType') and not decl.is_abstract_record():
+        chain = [model.cpp] + self.base_chain([res.type(b) for b in self.bases(record)])
+        if (model.category in ('Class', 'ValueType') and not decl.is_abstract_record()
+                and 'Platform::Object' not in chain):
             for ctor in constructors:
                 model.constructors.extend(
                     self.overloads(ctor, model.full, res, constructor=True))
@@ -407,8 +411,8 @@ class Collector:
                           category=category, header=instance.header)
         self.types.append(model)
         self.header = instance.header
-        model.base = self.base_of(instance.pattern, [res.type(b) for b in
-                                                     self.bases(instance.pattern)])
+        model.base, *model.interfaces = self.bases_of([res.type(b)
+                                                       for b in self.bases(instance.pattern)])
         self.add_members(model, instance.pattern, decl, res)
 
     def instance_names(self, t, pattern):
@@ -439,10 +443,11 @@ class Collector:
     def base_chain(self, types):
         names = []
         for t in types:
-            if t is None or t.kind != TypeKind.RECORD:
+            if t is None or t.get_canonical().kind != TypeKind.RECORD:
                 continue
+            t = t.get_canonical()
             decl = t.get_declaration()
-            names.append(t.get_canonical().spelling)
+            names.append(t.spelling)
             names.extend(self.base_chain([b.type.get_canonical() for b in self.bases(decl)]))
         return names
 
@@ -460,24 +465,22 @@ class Collector:
             return 'ValueType'
         return 'Class'
 
-    def base_of(self, c, base_types):
+    def bases_of(self, base_types):
+        """The registered public bases in declaration order: the first is the base, the others
+        interfaces; [''] when there is none."""
         known = [t.get_canonical().spelling for t in base_types
                  if t is not None and t.get_canonical().spelling in self.known]
-        if len(known) > 1:
-            self.errors.append(f'{self.where(c)}: more than one reflected base of '
-                               f"'{qualified_name(c)}': {', '.join(known)}")
-        return known[0] if known else ''
+        return known or ['']
 
     def platform_hooks(self, c):
-        """Names of the virtual hooks of platform bases (OnUpdate...): the engine calls them,
-        scripts do not."""
+        """Names of the virtual member functions of platform classes, the record's own and its
+        bases' (OnUpdate...): engine hooks, which the engine calls and scripts do not."""
         names = set()
+        if qualified_name(c).startswith('Platform::'):
+            names.update(m.spelling for m in c.get_children()
+                         if m.kind == CursorKind.CXX_METHOD and m.is_virtual_method())
         for b in self.bases(c):
-            base = b.type.get_canonical().get_declaration()
-            if qualified_name(base).startswith('Platform::'):
-                names.update(m.spelling for m in base.get_children()
-                             if m.kind == CursorKind.CXX_METHOD and m.is_virtual_method())
-            names.update(self.platform_hooks(base))
+            names.update(self.platform_hooks(b.type.get_canonical().get_declaration()))
         return names
 
     # Members.

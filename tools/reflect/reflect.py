@@ -72,6 +72,13 @@ class Parser:
         """Collects the pending closed instances, and those their members bring in."""
         while collector.pending:
             batch, collector.pending = collector.pending, []
+            incomplete = [i for i in batch if i.type.get_size() < 0]
+            if incomplete:
+                text, _ = instances.probe_source(self.umbrella, incomplete)
+                for i in instances.instantiate(self.parse(text), self.name, incomplete):
+                    collector.errors.append(f"{i.header}: no template of '{i.cpp}' fits its "
+                                            'arguments')
+                    batch.remove(i)
             resolvers = [collector.queue_probes(i) for i in batch]
             text, where = instances.probe_source(self.umbrella, batch)
             instances.resolve(self.parse(text), self.name, batch, where)
@@ -80,12 +87,14 @@ class Parser:
 
 
 def registration_order(headers, types):
-    """Headers ordered so that every base registers before the types derived from it."""
+    """Headers ordered so that every base and interface registers before the types derived
+    from it."""
     header_of = {t.cpp: t.header for t in types}
     needs = {h: set() for h in headers}
     for t in types:
-        if t.base in header_of and header_of[t.base] != t.header:
-            needs[t.header].add(header_of[t.base])
+        for base in [t.base] + t.interfaces:
+            if base in header_of and header_of[base] != t.header:
+                needs[t.header].add(header_of[base])
     ordered, done = [], set()
 
     def visit(h):
@@ -102,7 +111,7 @@ def registration_order(headers, types):
 
 
 def in_dependency_order(types):
-    """`types` with every base and enclosing type before the types that need it."""
+    """`types` with every base, interface and enclosing type before the types that need it."""
     by_name = {t.full: t for t in types}
     by_cpp = {t.cpp: t for t in types}
     ordered, done = [], set()
@@ -111,7 +120,8 @@ def in_dependency_order(types):
         if id(t) in done:
             return
         done.add(id(t))
-        for need in (by_cpp.get(t.base), by_name.get(t.enclosing)):
+        needs = [by_cpp.get(b) for b in [t.base] + t.interfaces] + [by_name.get(t.enclosing)]
+        for need in needs:
             if need is not None:
                 visit(need)
         ordered.append(t)
@@ -148,12 +158,17 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     headers = list(dict.fromkeys(args.headers))
     by_path = {os.path.realpath(os.path.join(args.source_root, h)): h for h in headers}
-    known, templates = set(), set()
+    known, templates, used_headers = set(), set(), []
     for path in args.known:
         with open(path, encoding='utf-8') as f:
             for line in f:
                 kind, _, name = line.strip().partition(' ')
-                (templates if kind == 'template' else known).add(name)
+                if kind == 'template':
+                    templates.add(name)
+                elif kind == 'header':
+                    used_headers.append(name)
+                else:
+                    known.add(name)
 
     parser = Parser(args, headers)
     tu = parser.headers()
@@ -170,9 +185,12 @@ def main():
               'give their types a conversion or mark them QUORVEL_HIDDEN', file=sys.stderr)
         return 1
 
+    # Members may name types that their own header only declares: every unit sees them all.
+    includes = list(dict.fromkeys(used_headers + headers))
     for h in headers:
         write_if_changed(os.path.join(args.out, emit.unit_name(h) + '.cpp'), emit.header_file(
-            args.layer, h, in_dependency_order([t for t in collector.types if t.header == h]),
+            args.layer, h, includes,
+            in_dependency_order([t for t in collector.types if t.header == h]),
             [e for e in collector.extensions if e.header == h]))
     register_h, register_cpp = emit.register_files(
         args.layer, registration_order(headers, collector.types), args.dep)
@@ -180,7 +198,8 @@ def main():
     write_if_changed(os.path.join(args.out, 'register.cpp'), register_cpp)
     write_if_changed(os.path.join(args.out, 'types.txt'),
                      ''.join(f'type {t.cpp}\n' for t in collector.types) +
-                     ''.join(f'template {t}\n' for t in sorted(collector.own_templates)))
+                     ''.join(f'template {t}\n' for t in sorted(collector.own_templates)) +
+                     ''.join(f'header {h}\n' for h in includes))
     if args.depfile:
         write_depfile(args.depfile, tu, args.source_root)
     return 0

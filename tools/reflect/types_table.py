@@ -20,6 +20,8 @@ TEMPLATES = {
     'std::map': 2,
     'std::unordered_map': 2,
     'std::optional': 1,
+    'std::array': 1,
+    'std::pair': 2,
     'std::shared_ptr': 1,
     'Platform::Ref': 1,
     'Platform::Task': 1,
@@ -28,6 +30,8 @@ TEMPLATES = {
 }
 # Arguments that must be registered classes, not any type that crosses.
 CLASS_ARGUMENT = {'std::shared_ptr', 'Platform::Ref'}
+# Templates whose argument may be void.
+VOID_ARGUMENT = {'Platform::Task'}
 PLAIN = {'std::basic_string<char>', 'std::basic_string_view<char>', 'Platform::Value'}
 
 
@@ -112,5 +116,7 @@ class TypeTable:
                     self._check(parameter, top=True)
             elif template in CLASS_ARGUMENT:
                 self._check_class(argument)
+            elif template in VOID_ARGUMENT and argument.kind == TypeKind.VOID:
+                continue
             else:
                 self._check(argument)
