@@ -176,6 +176,9 @@ Entity* World::Instantiate(const Entity& original, Entity* parent,
     if (position) {
         copy->transform_.setPosition(*position);
     }
+    if (instantiateFixup_) {
+        instantiateFixup_(original, *copy);
+    }
     if (copy->activeSelf_ && copy->ParentActive()) {
         PropagateActive(*copy, true);
     }

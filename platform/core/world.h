@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,13 @@ class World {
     // created depth-first under `parent` or at the root of the active scene.
     Entity* Instantiate(const Entity& original, Entity* parent = nullptr,
                         std::optional<glm::vec3> position = std::nullopt);
+    // Called by Instantiate with the original and its copy once the copy's tree exists and
+    // before it activates: the serializer installs one that points references inside the
+    // copy at the copied objects. Replaces the previous one; an empty function removes it.
+    using InstantiateFixup = std::function<void(const Entity& original, Entity& copy)>;
+    QUORVEL_HIDDEN void SetInstantiateFixup(InstantiateFixup fixup) {
+        instantiateFixup_ = std::move(fixup);
+    }
     // Deferred to the end of the frame.
     void Destroy(Entity* entity);
     void Destroy(Component* component);
@@ -194,6 +202,7 @@ class World {
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
     std::unordered_map<std::type_index, FrameSystem*> systemIndex_;
+    InstantiateFixup instantiateFixup_;
     bool tearingDown_ = false;
 };
 

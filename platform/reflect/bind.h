@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/entity.h"
 #include "platform/reflect/convert.h"
 #include "platform/reflect/convert_callables.h"
 #include "platform/reflect/convert_containers.h"
@@ -16,6 +19,22 @@
 // Building blocks of the generated registration code (tools/reflect): the generator spells
 // each call, these templates do the typed work.
 namespace Platform::Reflect {
+
+// The factories of a concrete default-constructible component or Platform::Object type.
+template <class C>
+void SetFactories(TypeInfo& info) {
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+        if constexpr (std::is_base_of_v<Component, C>) {
+            info.addComponent = [](Entity& entity,
+                                   const std::function<void(Component&)>& configure) {
+                return static_cast<Component*>(
+                    entity.AddComponent<C>([&](C& component) { configure(component); }));
+            };
+        } else if constexpr (std::is_base_of_v<Object, C>) {
+            info.createObject = []() -> std::unique_ptr<Object> { return std::make_unique<C>(); };
+        }
+    }
+}
 
 // A descriptor for the C++ type C with its names and category; members are added after.
 template <class C>
@@ -28,6 +47,7 @@ TypeInfo NewType(std::string fullName, std::string scriptName, std::string name,
     info.category = category;
     info.type = &Convert<C>::Describe();
     info.enclosing = std::move(enclosing);
+    SetFactories<C>(info);
     return info;
 }
 

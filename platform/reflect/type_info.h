@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/reflect/type_ref.h"
 #include "platform/reflect/value_io.h"
+
+namespace Platform {
+class Component;
+class Entity;
+class Object;
+}  // namespace Platform
 
 namespace Platform::Reflect {
 
@@ -100,6 +108,13 @@ struct TypeInfo {
     std::vector<Property> staticProperties;
     std::vector<Operation> staticOperations;
     std::vector<EnumMember> enumMembers;
+
+    // Concrete default-constructible components: adds a new one to `entity`, running
+    // `configure` before any hook of it (as Entity::AddComponent does).
+    Component* (*addComponent)(Entity& entity,
+                               const std::function<void(Component&)>& configure) = nullptr;
+    // Other concrete default-constructible Platform::Object types: a new instance.
+    std::unique_ptr<Object> (*createObject)() = nullptr;
 
     // True when this is `other` or derives from it, through bases or interfaces.
     bool IsDerivedFrom(const TypeInfo& other) const;
