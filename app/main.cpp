@@ -1,9 +1,12 @@
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/demo_tables.h"
 #include "app/runner_options.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -18,6 +21,15 @@ int Run(const Quorvel::App::RunOptions& options) {
         std::fprintf(stderr, "quorvel: content folder '%s' not found\n",
                      options.contentFolder.c_str());
         return 2;
+    }
+    try {
+        if (std::optional<std::string> summary =
+                Quorvel::App::LoadContentTables(options.contentFolder)) {
+            std::printf("%s\n", summary->c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvel: %s\n", error.what());
+        return 1;
     }
     Platform::Random::Instance().Seed(options.seed);
     Platform::World world;

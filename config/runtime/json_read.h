@@ -1,0 +1,131 @@
+#pragma once
+
+// Strict reading of JSON values into record fields, used by the generated constructors.
+// Kinds are checked before any conversion: a string "2" or `true` is no int, 1 is no bool.
+
+#include <simdjson.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "config/runtime/errors.h"
+
+namespace cfg::json {
+
+// "a number", "a string", "null", ...: a value's JSON kind for error messages.
+const char* KindName(const simdjson::dom::element& value);
+// The serialization error "expected <expected>, found <kind of value>".
+[[noreturn]] void FailKind(const char* expected, const simdjson::dom::element& value);
+
+// The members of one JSON object that a class reads, found in a single pass over the object.
+// Keys match exactly and case-sensitively; the first occurrence of a key wins, as a lookup
+// by key would; keys the class does not name are ignored.
+class MemberSet {
+  public:
+    // Fails with the serialization error when `json` is not an object.
+    MemberSet(const simdjson::dom::element& json, std::span<const std::string_view> keys,
+              simdjson::dom::element* values, bool* present);
+
+    size_t size() const { return keys_.size(); }
+    std::string_view key(size_t index) const { return keys_[index]; }
+    bool present(size_t index) const { return present_[index]; }
+    const simdjson::dom::element& value(size_t index) const { return values_[index]; }
+
+  private:
+    std::span<const std::string_view> keys_;
+    simdjson::dom::element* values_;
+    bool* present_;
+};
+
+template <size_t N>
+struct MemberStorage {
+    std::array<simdjson::dom::element, N> storedValues{};
+    std::array<bool, N> storedPresent{};
+};
+
+// A MemberSet with room for N members; the storage base is built before the scan.
+template <size_t N>
+class Members : private MemberStorage<N>, public MemberSet {
+  public:
+    Members(const simdjson::dom::element& json, const std::array<std::string_view, N>& keys)
+        : MemberStorage<N>(),
+          MemberSet(json, keys, this->storedValues.data(), this->storedPresent.data()) {}
+};
+
+// Element readers: one JSON value to one stored value.
+// An int takes any JSON number and cuts it toward zero; a number beyond the 32-bit range
+// stores the nearest end of the range (INT32_MIN or INT32_MAX).
+int32_t ToInt(const simdjson::dom::element& value, const char* expected = "an int (a JSON number)");
+// A float beyond the single-precision range stores the infinity of its sign.
+float ToFloat(const simdjson::dom::element& value,
+              const char* expected = "a float (a JSON number)");
+bool ToBool(const simdjson::dom::element& value);
+std::string ToString(const simdjson::dom::element& value);
+// Any integer, member or not, is stored as it is (after the int conversion above).
+template <class E>
+E ToEnum(const simdjson::dom::element& value, const char* expected) {
+    return static_cast<E>(ToInt(value, expected));
+}
+
+// Reads required member `index` with `read`; a missing member fails, and a failure inside
+// gains the member's key.
+template <class Read>
+auto Required(const MemberSet& members, size_t index, const char* expected, Read read) {
+    if (!members.present(index)) {
+        SerializationException error(std::string("missing, expected ") + expected);
+        error.AddKey(members.key(index));
+        throw error;
+    }
+    try {
+        return read(members.value(index));
+    } catch (SerializationException& error) {
+        error.AddKey(members.key(index));
+        throw;
+    }
+}
+
+// Reads an optional number: no value when the member is absent or null.
+template <class T, class Read>
+std::optional<T> Optional(const MemberSet& members, size_t index, const char* expected, Read read) {
+    if (!members.present(index) || members.value(index).is_null()) {
+        return std::nullopt;
+    }
+    return Required(members, index, expected, read);
+}
+
+// Reads a JSON array element by element, in order, into a list of its length's capacity.
+template <class T, class Read>
+std::vector<T> ToList(const simdjson::dom::element& value, Read read) {
+    simdjson::dom::array array;
+    if (value.get(array) != simdjson::SUCCESS) {
+        FailKind("a list (a JSON array)", value);
+    }
+    std::vector<T> list;
+    list.reserve(array.size());
+    size_t index = 0;
+    for (simdjson::dom::element element : array) {
+        try {
+            list.push_back(read(element));
+        } catch (SerializationException& error) {
+            error.AddIndex(index);
+            throw;
+        }
+        ++index;
+    }
+    return list;
+}
+
+// The member "$type" of a polymorphic bean's object, as text; fails unless it is a string.
+std::string_view TypeName(const simdjson::dom::element& json, const char* expected);
+// The serialization error for a "$type" that names no class of the family.
+[[noreturn]] void FailTypeName(std::string_view found, const char* expected);
+
+}  // namespace cfg::json

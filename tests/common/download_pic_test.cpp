@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/resource/mgr.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/net/http_client.h"
+#include "support/loopback_http_server.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace Common::Resource {
+namespace {
+
+using TestSupport::LoopbackHttpServer;
+
+std::string PngOf(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+        },
+        &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
+std::shared_ptr<Platform::Texture2D> Download(Platform::World& world, const std::string& url,
+                                              bool& completed) {
+    auto task = Mgr::DownloadPic(url);
+    auto& client = world.GetSystem<Platform::HttpClient>();
+    for (int frame = 0; frame < 5000 && !task.IsCompleted(); ++frame) {
+        client.WaitForActivity(2);
+        world.Tick(0.016f);
+    }
+    completed = task.IsCompleted();
+    return completed ? task.result() : nullptr;
+}
+
+TEST(DownloadPicTest, GivesATextureOrNothing) {
+    Platform::World world;
+    LoopbackHttpServer server;
+    server.Route("/pic.png", {200, PngOf(7, 3), "image/png"});
+    server.Route("/text", {200, "hello", "text/plain"});
+    Platform::LogCapture log;
+
+    bool completed = false;
+    auto texture = Download(world, server.Url("/pic.png"), completed);
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 7);
+    EXPECT_EQ(texture->height(), 3);
+    EXPECT_EQ(texture->pixels()[0], 200);
+
+    EXPECT_EQ(Download(world, server.Url("/missing.png"), completed), nullptr);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(Download(world, server.Url("/text"), completed), nullptr);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(log.Contains("is not a picture"));
+}
+
+}  // namespace
+}  // namespace Common::Resource
