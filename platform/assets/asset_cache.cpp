@@ -32,8 +32,9 @@ struct AssetCache::Entry {
     int priority = 0;
     uint64_t sequence = 0;
     int64_t queuedFrame = 0;
-    std::unique_ptr<Object> owned;  // text, audio, sprite and settings assets
-    Ref<Entity> root;               // a template, in the world's template store
+    std::unique_ptr<Object> owned;    // text, audio, sprite and settings assets
+    std::unique_ptr<Object> backing;  // what `owned` refers to: a sprite's texture
+    Ref<Entity> root;                 // a template, in the world's template store
     std::string document;
     DependencySet dependencies;
     std::string error;
@@ -86,6 +87,7 @@ void AssetCache::Release(const EntryToken& token) {
 
 void AssetCache::Free(std::unique_ptr<Entry> entry) {
     entry->owned.reset();
+    entry->backing.reset();
     if (Entity* root = entry->root.get()) {
         env_.world.DestroyImmediate(root);
     }
@@ -170,7 +172,10 @@ void AssetCache::ReadFile(Entry& entry) {
     std::string name = std::filesystem::path(catalog.path).stem().string();
     if (IsBinaryKind(catalog.kind)) {
         try {
-            entry.owned = DecodeAsset(catalog.kind, std::move(name), *bytes, entry.source());
+            DecodedAsset decoded =
+                DecodeAsset(catalog.kind, std::move(name), *bytes, entry.source());
+            entry.owned = std::move(decoded.asset);
+            entry.backing = std::move(decoded.backing);
         } catch (const std::exception& error) {
             Fail(entry, fmt::format("{}: {}", entry.source(), error.what()));
             return;
@@ -257,6 +262,7 @@ void AssetCache::Fail(Entry& entry, std::string message) {
         entries_.erase(it);
     }
     entry.owned.reset();
+    entry.backing.reset();
     entry.dependencies.Release(*this);
 }
 

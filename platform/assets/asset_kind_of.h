@@ -7,6 +7,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/entity.h"
 #include "platform/core/object.h"
+#include "platform/render/sprite.h"
 
 namespace Platform {
 
@@ -27,6 +28,10 @@ struct AssetKindOf<TextAsset> {
 template <>
 struct AssetKindOf<AudioClip> {
     static constexpr std::optional<AssetKind> kind = AssetKind::Audio;
+};
+template <>
+struct AssetKindOf<Sprite> {
+    static constexpr std::optional<AssetKind> kind = AssetKind::Sprite;
 };
 template <>
 struct AssetKindOf<Entity> {

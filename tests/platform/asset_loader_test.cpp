@@ -10,6 +10,10 @@
 #include "support/fake_document_reader.h"
 #include "support/temp_content.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
 namespace Platform {
 namespace {
 
@@ -34,12 +38,26 @@ std::string SilentWav(int frames) {
            le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
 }
 
+// A PNG picture of `width` x `height` grey pixels.
+std::string PngOf(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+        },
+        &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
 class AssetLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         content.Write("texts/greeting.txt", "hello");
         content.Write("texts/farewell.txt", "bye");
         content.Write("audio/beep.wav", SilentWav(80));
+        content.Write("sprites/icon.png", PngOf(7, 3));
+        content.Write("sprites/broken.png", "not a picture");
         content.Write("settings/config.cfg", "dep greeting\nvalue tuned");
         content.Write("settings/broken.cfg", "dep ghost");
         content.Write("settings/bad.cfg", "fail no such field 'speed'");
@@ -52,6 +70,8 @@ class AssetLoaderTest : public ::testing::Test {
             {"greeting", "text", "texts/greeting.txt", {}, "", "guid-greeting"},
             {"farewell", "text", "texts/farewell.txt"},
             {"beep", "audio", "audio/beep.wav"},
+            {"icon", "sprite", "sprites/icon.png"},
+            {"brokenIcon", "sprite", "sprites/broken.png"},
             {"config", "settings", "settings/config.cfg"},
             {"broken", "settings", "settings/broken.cfg"},
             {"bad", "settings", "settings/bad.cfg"},
@@ -223,6 +243,26 @@ TEST_F(AssetLoaderTest, AudioClipsDecodeFromTheirFile) {
     ASSERT_NE(handle.result(), nullptr) << handle.error();
     EXPECT_EQ(handle.result()->frameCount(), 80);
     EXPECT_EQ(handle.result()->sampleRate(), 8000);
+}
+
+TEST_F(AssetLoaderTest, SpritesDecodeAWholePictureAndFreeItsTextureWithIt) {
+    Initialize();
+    AssetHandle<Sprite> handle = loader.LoadAsset<Sprite>("icon");
+    AssetHandle<Sprite> broken = loader.LoadAsset<Sprite>("brokenIcon");
+    Settle(handle);
+    Settle(broken);
+    ASSERT_NE(handle.result(), nullptr) << handle.error();
+    EXPECT_EQ(handle.result()->name(), "icon");
+    EXPECT_EQ(handle.result()->rect(), (Rect{0, 0, 7, 3}));
+    Ref<Texture2D> texture = handle.result()->texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 7);
+    EXPECT_EQ(texture->pixels().size(), 7u * 3u * 4u);
+    EXPECT_EQ(broken.status(), AssetStatus::Failed);
+    EXPECT_THAT(broken.error(), HasSubstr("'brokenIcon' (sprites/broken.png): not a PNG or JPEG"));
+
+    handle.Release();
+    EXPECT_FALSE(texture);
 }
 
 TEST_F(AssetLoaderTest, SettingsLoadTheirDependenciesFirstAndHoldThem) {
