@@ -329,13 +329,11 @@ void AssetLoader::Update() {
     }
 
     std::vector<LoaderState::LateFailure> failures;
-    std::erase_if(state->lateFailures, [&](LoaderState::LateFailure& late) {
-        if (!env.Due(late.frame)) {
-            return false;
-        }
-        failures.push_back(std::move(late));
-        return true;
-    });
+    std::vector<LoaderState::LateFailure> waiting;
+    for (LoaderState::LateFailure& late : state->lateFailures) {
+        (env.Due(late.frame) ? failures : waiting).push_back(std::move(late));
+    }
+    state->lateFailures = std::move(waiting);
     for (LoaderState::LateFailure& late : failures) {
         late.request->Fail(std::move(late.message));
     }

@@ -30,7 +30,12 @@ struct LoaderState;
 // the content folder. Loaded assets are cached per key and counted: each handle, dependent
 // asset and instance holds one reference, and the asset is freed when the last is released.
 // Work due in the same frame runs in priority order, higher first, then in call order.
-// Main thread only.
+//
+// Settings, templates and scenes are documents read by the DocumentReader: it lists the keys
+// a document refers to, the loader loads those first (in later frames, each counted like any
+// load) and hands them to the reader in the DocumentContext; they stay loaded as long as the
+// settings object, the template or the scene read from the document. A cycle among documents
+// loading for the first time fails the load. Main thread only.
 class AssetLoader : public FrameSystem {
   public:
     explicit AssetLoader(World& world);

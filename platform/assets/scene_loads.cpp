@@ -59,14 +59,16 @@ void SceneLoads::CollectWork(std::vector<WorkItem>& out) {
             out.push_back({load->priority, load->sequence, [this, load] { Step(load); }});
         }
     }
-    std::erase_if(unloads_, [&](Unloading& unloading) {
+    std::vector<Unloading> waiting;
+    for (Unloading& unloading : unloads_) {
         if (!env_.Due(unloading.frame)) {
-            return false;
+            waiting.push_back(std::move(unloading));
+            continue;
         }
-        out.push_back({0, unloading.sequence,
-                       [this, unloading = std::move(unloading)] { RunUnload(unloading); }});
-        return true;
-    });
+        uint64_t sequence = unloading.sequence;
+        out.push_back({0, sequence, [this, due = std::move(unloading)] { RunUnload(due); }});
+    }
+    unloads_ = std::move(waiting);
 }
 
 void SceneLoads::Step(const std::shared_ptr<SceneLoad>& load) {

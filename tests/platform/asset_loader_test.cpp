@@ -61,6 +61,8 @@ class AssetLoaderTest : public ::testing::Test {
         content.Write("settings/config.cfg", "dep greeting\nvalue tuned");
         content.Write("settings/broken.cfg", "dep ghost");
         content.Write("settings/bad.cfg", "fail no such field 'speed'");
+        content.Write("settings/loopA.cfg", "dep loopB");
+        content.Write("settings/loopB.cfg", "dep loopA");
         content.Write("templates/enemy.tpl", "entity Enemy\ndep greeting");
         content.Write("scenes/level1.scene", "entity Hero\ndep farewell");
         content.Write("scenes/level2.scene", "entity Boss");
@@ -75,6 +77,8 @@ class AssetLoaderTest : public ::testing::Test {
             {"config", "settings", "settings/config.cfg"},
             {"broken", "settings", "settings/broken.cfg"},
             {"bad", "settings", "settings/bad.cfg"},
+            {"loopA", "settings", "settings/loopA.cfg"},
+            {"loopB", "settings", "settings/loopB.cfg"},
             {"enemy", "template", "templates/enemy.tpl", {}, "", "guid-enemy"},
             {"level1", "scene", "scenes/level1.scene"},
             {"level2", "scene", "scenes/level2.scene"},
@@ -180,6 +184,8 @@ TEST_F(AssetLoaderTest, UnknownKeysAndOtherKindsFailTheHandleWithTheReason) {
                      "'broken' depends on 'ghost', which is not in the catalogue"});
     cases.push_back({AssetHandle<Object>(loader.LoadAsset<FakeSettings>("bad").request()),
                      "no such field 'speed'"});
+    cases.push_back({AssetHandle<Object>(loader.LoadAsset<FakeSettings>("loopA").request()),
+                     "dependency cycle: loopA -> loopB -> loopA"});
     std::vector<Task<Ref<Object>>> tasks;
     for (Case& test : cases) {
         EXPECT_EQ(test.handle.status(), AssetStatus::Loading) << test.message;
