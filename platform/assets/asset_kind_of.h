@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include "platform/assets/catalog.h"
 #include "platform/assets/text_asset.h"
@@ -14,28 +15,20 @@ namespace Platform {
 // The catalogue kind a load of T asks for: a settings asset for any other Object type (its
 // dynamic type is checked once read), and any kind but a scene for Object itself.
 template <class T>
-struct AssetKindOf {
-    static constexpr std::optional<AssetKind> kind = AssetKind::Settings;
-};
-template <>
-struct AssetKindOf<Object> {
-    static constexpr std::optional<AssetKind> kind = std::nullopt;
-};
-template <>
-struct AssetKindOf<TextAsset> {
-    static constexpr std::optional<AssetKind> kind = AssetKind::Text;
-};
-template <>
-struct AssetKindOf<AudioClip> {
-    static constexpr std::optional<AssetKind> kind = AssetKind::Audio;
-};
-template <>
-struct AssetKindOf<Sprite> {
-    static constexpr std::optional<AssetKind> kind = AssetKind::Sprite;
-};
-template <>
-struct AssetKindOf<Entity> {
-    static constexpr std::optional<AssetKind> kind = AssetKind::Template;
-};
+constexpr std::optional<AssetKind> AssetKindOf() {
+    if constexpr (std::is_same_v<T, Object>) {
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<T, TextAsset>) {
+        return AssetKind::Text;
+    } else if constexpr (std::is_same_v<T, AudioClip>) {
+        return AssetKind::Audio;
+    } else if constexpr (std::is_same_v<T, Sprite>) {
+        return AssetKind::Sprite;
+    } else if constexpr (std::is_same_v<T, Entity>) {
+        return AssetKind::Template;
+    } else {
+        return AssetKind::Settings;
+    }
+}
 
 }  // namespace Platform

@@ -54,6 +54,59 @@ void ReleaseInstanceOf(LoaderState& state, const std::shared_ptr<HeldAsset>& hel
     state.Drop(*held);
 }
 
+// What a held load does with its loaded asset: completes the request, or returns why not.
+using OnLoaded = std::function<std::optional<std::string>(
+    LoaderState&, AssetRequest&, const std::shared_ptr<HeldAsset>&, Object& asset)>;
+// What releasing the request gives back.
+using OnRelease = void (*)(LoaderState&, const std::shared_ptr<HeldAsset>&);
+
+// Once the catalogue is ready, resolves `address` and takes one reference on its asset for
+// `request`; `onLoaded` runs in a later Update with the loaded asset. A failed load, or a
+// reason from `onLoaded`, gives the reference back and fails the request. `track` lets the
+// entry push its progress to the request and find it for ReleaseAsset.
+void StartHeld(const std::shared_ptr<LoaderState>& owner, std::shared_ptr<AssetRequest> request,
+               std::string address, bool byGuid, std::optional<AssetKind> kind, bool track,
+               OnLoaded onLoaded, OnRelease onRelease) {
+    std::weak_ptr<LoaderState> weak = owner;
+    WhenCatalogReady(*owner, [=] {
+        std::shared_ptr<LoaderState> state = weak.lock();
+        if (!state || request->released()) {
+            return;
+        }
+        std::string why;
+        const CatalogEntry* entry = FindEntry(state->env, address, byGuid, kind, why);
+        if (!entry) {
+            state->FailLater(request, why);
+            return;
+        }
+        auto held = std::make_shared<HeldAsset>();
+        held->request = request;
+        held->token = state->cache.Acquire(
+            *entry, 0, {}, [weak, held, onLoaded](Object* asset, const std::string& error) {
+                std::shared_ptr<AssetRequest> request = held->request.lock();
+                std::shared_ptr<LoaderState> state = weak.lock();
+                if (!request || !state || request->released()) {
+                    return;
+                }
+                std::optional<std::string> problem =
+                    asset ? onLoaded(*state, *request, held, *asset) : error;
+                if (problem) {
+                    state->Drop(*held);
+                    request->Fail(std::move(*problem));
+                }
+            });
+        held->held = true;
+        if (track) {
+            state->cache.Track(held->token, request);
+        }
+        request->SetReleaser([weak, held, onRelease] {
+            if (std::shared_ptr<LoaderState> state = weak.lock()) {
+                onRelease(*state, held);
+            }
+        });
+    });
+}
+
 }  // namespace
 
 AssetLoader::AssetLoader(World& world) : state_(std::make_shared<LoaderState>(world)) {}
@@ -85,44 +138,17 @@ void AssetLoader::SetDocumentReader(std::unique_ptr<DocumentReader> reader) {
 std::shared_ptr<AssetRequest> AssetLoader::Load(std::string address, bool byGuid,
                                                 std::optional<AssetKind> kind, Accepts accepts) {
     auto request = std::make_shared<AssetRequest>();
-    std::weak_ptr<LoaderState> weak = state_;
-    WhenCatalogReady(*state_, [weak, request, address, byGuid, kind, accepts] {
-        std::shared_ptr<LoaderState> state = weak.lock();
-        if (!state || request->released()) {
-            return;
-        }
-        std::string why;
-        const CatalogEntry* entry = FindEntry(state->env, address, byGuid, kind, why);
-        if (!entry) {
-            state->FailLater(request, why);
-            return;
-        }
-        auto held = std::make_shared<HeldAsset>();
-        held->request = request;
-        std::string key = entry->key;
-        held->token = state->cache.Acquire(
-            *entry, 0, {}, [weak, held, accepts, key](Object* asset, const std::string& error) {
-                std::shared_ptr<AssetRequest> request = held->request.lock();
-                std::shared_ptr<LoaderState> state = weak.lock();
-                if (!request || !state || request->released()) {
-                    return;
-                }
-                if (!asset || !accepts(asset)) {
-                    state->Drop(*held);
-                    request->Fail(asset ? fmt::format("'{}' is not of the requested type", key)
-                                        : error);
-                    return;
-                }
-                request->Succeed(Ref<Object>(asset));
-            });
-        held->held = true;
-        state->cache.Track(held->token, request);
-        request->SetReleaser([weak, held] {
-            if (std::shared_ptr<LoaderState> state = weak.lock()) {
-                state->Drop(*held);
+    StartHeld(
+        state_, request, std::move(address), byGuid, kind, true,
+        [accepts](LoaderState&, AssetRequest& request, const std::shared_ptr<HeldAsset>& held,
+                  Object& asset) -> std::optional<std::string> {
+            if (!accepts(&asset)) {
+                return fmt::format("'{}' is not of the requested type", held->token.key);
             }
-        });
-    });
+            request.Succeed(Ref<Object>(&asset));
+            return std::nullopt;
+        },
+        [](LoaderState& state, const std::shared_ptr<HeldAsset>& held) { state.Drop(*held); });
     return request;
 }
 
@@ -155,57 +181,28 @@ AssetHandle<Entity> AssetLoader::Instantiate(std::string address, bool byGuid, E
                                              std::optional<glm::vec3> position,
                                              std::optional<glm::quat> rotation) {
     auto request = std::make_shared<AssetRequest>();
-    std::weak_ptr<LoaderState> weak = state_;
     Ref<Entity> parentRef(parent);
     bool hasParent = parent != nullptr;
-    WhenCatalogReady(*state_, [=] {
-        std::shared_ptr<LoaderState> state = weak.lock();
-        if (!state || request->released()) {
-            return;
-        }
-        std::string why;
-        const CatalogEntry* entry =
-            FindEntry(state->env, address, byGuid, AssetKind::Template, why);
-        if (!entry) {
-            state->FailLater(request, why);
-            return;
-        }
-        auto held = std::make_shared<HeldAsset>();
-        held->request = request;
-        std::string key = entry->key;
-        held->token = state->cache.Acquire(
-            *entry, 0, {},
-            [weak, held, parentRef, hasParent, position, rotation, key](Object* asset,
-                                                                        const std::string& error) {
-                std::shared_ptr<AssetRequest> request = held->request.lock();
-                std::shared_ptr<LoaderState> state = weak.lock();
-                if (!request || !state || request->released()) {
-                    return;
-                }
-                auto* root = dynamic_cast<Entity*>(asset);
-                if (!root || (hasParent && !parentRef)) {
-                    state->Drop(*held);
-                    request->Fail(root ? fmt::format("'{}': the parent was destroyed before the "
-                                                     "template loaded",
-                                                     key)
-                                       : error);
-                    return;
-                }
-                Entity* instance = state->env.world.Instantiate(*root, parentRef.get(), position);
-                if (rotation) {
-                    instance->transform().setRotation(*rotation);
-                }
-                held->instance = instance;
-                state->instances.push_back(held);
-                request->Succeed(Ref<Object>(instance));
-            });
-        held->held = true;
-        request->SetReleaser([weak, held] {
-            if (std::shared_ptr<LoaderState> state = weak.lock()) {
-                ReleaseInstanceOf(*state, held);
+    StartHeld(
+        state_, request, std::move(address), byGuid, AssetKind::Template, false,
+        [parentRef, hasParent, position, rotation](LoaderState& state, AssetRequest& request,
+                                                   const std::shared_ptr<HeldAsset>& held,
+                                                   Object& asset) -> std::optional<std::string> {
+            if (hasParent && !parentRef) {
+                return fmt::format("'{}': the parent was destroyed before the template loaded",
+                                   held->token.key);
             }
-        });
-    });
+            Entity* instance =
+                state.env.world.Instantiate(static_cast<Entity&>(asset), parentRef.get(), position);
+            if (rotation) {
+                instance->transform().setRotation(*rotation);
+            }
+            held->instance = instance;
+            state.instances.push_back(held);
+            request.Succeed(Ref<Object>(instance));
+            return std::nullopt;
+        },
+        &ReleaseInstanceOf);
     return AssetHandle<Entity>(request);
 }
 

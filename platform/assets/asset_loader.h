@@ -60,12 +60,12 @@ class AssetLoader : public FrameSystem {
     // kind fails the handle. Settings and templates load the assets their document names first.
     template <class T>
     AssetHandle<T> LoadAsset(std::string_view key) {
-        return AssetHandle<T>(Load(std::string(key), false, AssetKindOf<T>::kind, &IsA<T>));
+        return AssetHandle<T>(Load(std::string(key), false, AssetKindOf<T>(), &IsA<T>));
     }
     // The same, by the catalogue's guid of the asset.
     template <class T>
     AssetHandle<T> LoadAssetByGuid(std::string_view guid) {
-        return AssetHandle<T>(Load(std::string(guid), true, AssetKindOf<T>::kind, &IsA<T>));
+        return AssetHandle<T>(Load(std::string(guid), true, AssetKindOf<T>(), &IsA<T>));
     }
     // Gives back one reference held by a handle to `asset` (the most recent unreleased one);
     // false when no handle holds it.
