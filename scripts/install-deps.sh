@@ -9,7 +9,7 @@ packages=(
   libmozjs-102-dev libbox2d-dev libsimdjson-dev
   libopenal-dev libsndfile1-dev libcurl4-openssl-dev
   libstb-dev libssl-dev libfmt-dev libglm-dev
-  python3 python3-clang-14
+  python3 python3-clang-14 libclang-common-14-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "common/collections/keys.h"
 #include "common/collections/nullable.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Collections {
 
@@ -62,7 +63,7 @@ class Map : public std::unordered_map<K, V> {
         }
     }
     // The value of `key` into `val`; false and `val` reset when it is missing.
-    bool TryGetValue(const K& key, V& val) const {
+    QUORVEL_HIDDEN bool TryGetValue(const K& key, V& val) const {
         RequireKey(key, "Map::TryGetValue");
         auto it = Base::find(key);
         val = it == Base::end() ? V{} : it->second;

@@ -7,6 +7,8 @@
 #include "common/collections/generic_item.h"
 #include "common/collections/keys.h"
 #include "platform/core/log.h"
+#include "platform/core/value.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Collections {
 
@@ -47,7 +49,7 @@ class SerializedMap {
     void OnBeforeStore() {}
 
     // The value of `key` as of the last rebuild; false and `val` reset when it is missing.
-    bool TryGetValue(const K& key, V& val) const {
+    QUORVEL_HIDDEN bool TryGetValue(const K& key, V& val) const {
         RequireKey(key, "SerializedMap::TryGetValue");
         auto it = index.find(key);
         if (it == index.end()) {
@@ -89,5 +91,7 @@ class SerializedMap {
     std::vector<std::pair<K, V>> dic;
     std::unordered_map<K, size_t> index;
 };
+
+using SerializedMapObjectObject QUORVEL_INSTANCE = SerializedMap<Platform::Value, Platform::Value>;
 
 }  // namespace Common::Collections

@@ -4,6 +4,8 @@
 
 #include "common/event/event_map.h"
 #include "common/event/plain_event.h"
+#include "platform/core/value.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Event {
 
@@ -54,5 +56,7 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     // general listeners stay.
     void Clear(const K& key) { eventMap.Clear(key); }
 };
+
+using EventObjectObject QUORVEL_INSTANCE = Event<Platform::Value, Platform::Value>;
 
 }  // namespace Common::Event

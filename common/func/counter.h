@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/checked.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Func {
 
@@ -37,5 +39,8 @@ class Counter {
         }
     }
 };
+
+using CounterInt QUORVEL_INSTANCE = Counter<int>;
+using CounterString QUORVEL_INSTANCE = Counter<std::string>;
 
 }  // namespace Common::Func

@@ -6,6 +6,7 @@
 
 #include "common/collections/keys.h"
 #include "common/collections/map.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Func {
 
@@ -47,5 +48,7 @@ class MapList {
     // Drops every key with its list.
     void Clear() { maplist.clear(); }
 };
+
+using MapListIntInt QUORVEL_INSTANCE = MapList<int, int>;
 
 }  // namespace Common::Func

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/rect.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Func {
 
@@ -15,9 +16,9 @@ class RectExtensions {
     RectExtensions() = delete;
 
     // Clamps `point` in place.
-    static void Clamp(const Platform::Rect& rect, glm::vec2* point);
+    QUORVEL_HIDDEN static void Clamp(const Platform::Rect& rect, glm::vec2* point);
     // Clamps the x and y of `point` in place; z stays.
-    static void Clamp(const Platform::Rect& rect, glm::vec3* point);
+    QUORVEL_HIDDEN static void Clamp(const Platform::Rect& rect, glm::vec3* point);
     // The clamped point.
     static glm::vec2 Clamp(const Platform::Rect& rect, glm::vec2 point);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/delegate.h"
 #include "platform/physics/collider2d.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Physics2D {
 
@@ -14,7 +15,7 @@ class ITrigger {
     virtual ~ITrigger() = default;
 
     // The handlers that the relay calls with the other collider on each contact it passes on.
-    virtual const TriggerHandler& OnTrigger() const = 0;
+    QUORVEL_PROPERTY virtual const TriggerHandler& OnTrigger() const = 0;
     virtual void setOnTrigger(TriggerHandler handler) = 0;
 };
 

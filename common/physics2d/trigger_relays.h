@@ -4,6 +4,7 @@
 
 #include "common/physics2d/trigger.h"
 #include "platform/core/component.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Physics2D {
 
@@ -17,7 +18,7 @@ class TriggerRelay : public Platform::Component, public ITrigger {
     TriggerRelay() = default;
     TriggerRelay(const TriggerRelay& other) : Component(other) {}
 
-    const TriggerHandler& OnTrigger() const override { return onTrigger_; }
+    QUORVEL_PROPERTY const TriggerHandler& OnTrigger() const override { return onTrigger_; }
     void setOnTrigger(TriggerHandler handler) override { onTrigger_ = std::move(handler); }
 
     void OnDestroy() override { onTrigger_.Clear(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform {
 
@@ -33,14 +34,15 @@ class AudioClip : public Object {
 
     // Decodes any file libsndfile reads (WAV, OGG Vorbis, FLAC, ...); the clip is named after
     // the file without its extension. Throws AudioClipError naming the file and the reason.
-    static std::unique_ptr<AudioClip> Load(const std::filesystem::path& path);
+    QUORVEL_HIDDEN static std::unique_ptr<AudioClip> Load(const std::filesystem::path& path);
     // Decodes an encoded file held in memory; `name` names the clip and its errors.
-    static std::unique_ptr<AudioClip> LoadFromMemory(std::string name,
-                                                     std::span<const std::byte> bytes);
+    QUORVEL_HIDDEN static std::unique_ptr<AudioClip> LoadFromMemory(
+        std::string name, std::span<const std::byte> bytes);
     // A clip from interleaved samples in -1..1 (values outside are clamped); for generated
     // sounds. Throws AudioClipError as the constructor does.
-    static std::unique_ptr<AudioClip> FromSamples(std::string name, int channels, int sampleRate,
-                                                  std::span<const float> samples);
+    QUORVEL_HIDDEN static std::unique_ptr<AudioClip> FromSamples(std::string name, int channels,
+                                                                 int sampleRate,
+                                                                 std::span<const float> samples);
 
     int channels() const { return channels_; }
     // Frames per second, in Hz.
@@ -52,7 +54,7 @@ class AudioClip : public Object {
         return static_cast<float>(static_cast<double>(frameCount()) / sampleRate_);
     }
     // Interleaved samples, frame by frame; live as long as the clip.
-    std::span<const int16_t> samples() const { return samples_; }
+    QUORVEL_HIDDEN std::span<const int16_t> samples() const { return samples_; }
 
   private:
     int channels_;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform {
 
@@ -18,7 +19,7 @@ namespace Platform {
 class Camera : public Component {
   public:
     // The tag that marks the main camera.
-    static constexpr const char* kMainTag = "MainCamera";
+    QUORVEL_HIDDEN static constexpr const char* kMainTag = "MainCamera";
 
     // Half the view height, world units.
     float orthographicSize = 5;

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform {
 
@@ -118,10 +119,12 @@ class Entity : public Object {
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    QUORVEL_HIDDEN const std::vector<std::unique_ptr<Component>>& components() const {
+        return components_;
+    }
 
     // Called by Transform::SetParent around the change of parent.
-    void ReparentTo(Entity* newParent, const std::function<void()>& change);
+    QUORVEL_HIDDEN void ReparentTo(Entity* newParent, const std::function<void()>& change);
 
   private:
     friend class World;

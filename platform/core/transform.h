@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect/markers.h"
+
 namespace Platform {
 
 class Entity;
@@ -17,7 +19,7 @@ glm::vec3 QuatToEuler(const glm::quat& rotation);
 // degrees, applied Z, then X, then Y. Children keep the order in which they were attached.
 class Transform {
   public:
-    explicit Transform(Entity& owner) : owner_(&owner) {}
+    QUORVEL_HIDDEN explicit Transform(Entity& owner) : owner_(&owner) {}
 
     Entity& entity() const { return *owner_; }
 
@@ -42,7 +44,7 @@ class Transform {
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     void Translate(const glm::vec3& delta) { setPosition(position() + delta); }
 
-    glm::mat4 localToWorldMatrix() const;
+    QUORVEL_HIDDEN glm::mat4 localToWorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 

@@ -15,6 +15,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform {
 
@@ -152,11 +153,12 @@ class World {
             }
         }
     }
-    static void ReportHookFailure(Component& component, const char* hook, std::exception_ptr e);
+    QUORVEL_HIDDEN static void ReportHookFailure(Component& component, const char* hook,
+                                                 std::exception_ptr e);
     // Logs a failure that escaped an engine callback not tied to a component.
-    static void ReportFailure(std::string_view where, std::exception_ptr e);
+    QUORVEL_HIDDEN static void ReportFailure(std::string_view where, std::exception_ptr e);
     // The message of an exception, for logs.
-    static std::string Describe(std::exception_ptr e);
+    QUORVEL_HIDDEN static std::string Describe(std::exception_ptr e);
 
   private:
     friend class Entity;

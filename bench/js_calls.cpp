@@ -1,0 +1,179 @@
+// Calls across the script boundary, each next to a bare engine call of the same shape (two
+// numbers in, one out), in the same run:
+//   C++ → script: a Platform::Function made from a script function, against
+//                 JS_CallFunctionValue on the same function;
+//   script → C++: a script loop calling a C++ function exposed through Env::NewFunction,
+//                 against the same loop calling a bare JSNative.
+// The ratios are printed at the end; targets: at most 1.3× and 2× the bare calls.
+#include <benchmark/benchmark.h>
+#include <js/CallAndConstruct.h>
+#include <jsapi.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/js/builtin_modules.h"
+#include "platform/js/env.h"
+
+namespace {
+
+using Platform::Js::Env;
+using Platform::Js::ScriptFunction;
+
+constexpr int kLoopCalls = 1000;
+
+// Serves the built-in modules and nothing else.
+class BuiltinsOnly : public Platform::Js::Loader {
+  public:
+    bool FileExists(const std::string& path) override { return path.starts_with("jsbuiltin/"); }
+    std::string ReadFile(const std::string& path, std::string& debugPath) override {
+        debugPath = path.substr(0, path.size() - 4);
+        return std::string(Platform::Js::BuiltinModuleText(debugPath).value_or(""));
+    }
+    void Close() override {}
+};
+
+Env* env = nullptr;
+
+bool BareAdd(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!args.get(0).isNumber() || !args.get(1).isNumber()) {
+        return false;
+    }
+    args.rval().setNumber(args[0].toNumber() + args[1].toNumber());
+    return true;
+}
+
+void Setup() {
+    env->Global().Set("add", env->NewFunction<double(double, double)>(
+                                    "add", [](double a, double b) { return a + b; })
+                                 .ToValue());
+    Platform::Js::EnvCore& core = env->core();
+    JS::RootedObject global(core.cx(), core.global());
+    JS_DefineFunction(core.cx(), global, "bareAdd", &BareAdd, 2, 0);
+    env->Eval(R"(
+        globalThis.sum = (a, b) => a + b;
+        globalThis.loopBinding = function (n) {
+            let s = 0;
+            for (let i = 0; i < n; i++) s = add(s, i);
+            return s;
+        };
+        globalThis.loopBare = function (n) {
+            let s = 0;
+            for (let i = 0; i < n; i++) s = bareAdd(s, i);
+            return s;
+        };
+    )",
+              "bench.js");
+}
+
+void CppToScriptBare(benchmark::State& state) {
+    Platform::Js::EnvCore& core = env->core();
+    JSContext* cx = core.cx();
+    JS::RootedValue function(cx);
+    JS::RootedObject global(cx, core.global());
+    JS_GetProperty(cx, global, "sum", &function);
+    JS::RootedValueArray<2> args(cx);
+    JS::RootedValue result(cx);
+    double i = 0;
+    for (auto _ : state) {
+        args[0].setNumber(i);
+        args[1].setNumber(2.0);
+        if (!JS_CallFunctionValue(cx, nullptr, function, args, &result)) {
+            state.SkipWithError("call failed");
+        }
+        benchmark::DoNotOptimize(result.toNumber());
+        i += 1;
+    }
+}
+
+void CppToScriptBinding(benchmark::State& state) {
+    Platform::Function<double(double, double)> sum =
+        ScriptFunction::FromValue(env->Global().Get("sum")).As<double(double, double)>();
+    double i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sum(i, 2.0));
+        i += 1;
+    }
+}
+
+void ScriptLoop(benchmark::State& state, const char* loop) {
+    ScriptFunction function = ScriptFunction::FromValue(env->Global().Get(loop));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function.Call<double>(kLoopCalls));
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopCalls);
+}
+
+void ScriptToCppBare(benchmark::State& state) {
+    ScriptLoop(state, "loopBare");
+}
+
+void ScriptToCppBinding(benchmark::State& state) {
+    ScriptLoop(state, "loopBinding");
+}
+
+BENCHMARK(CppToScriptBare);
+BENCHMARK(CppToScriptBinding);
+BENCHMARK(ScriptToCppBare);
+BENCHMARK(ScriptToCppBinding);
+
+// Prints as usual and keeps each benchmark's fastest repetition for the ratios: on a shared
+// machine other load only ever adds time, so the minimum is the steadiest estimate.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const std::string& name = run.run_name.function_name;
+            double time = run.GetAdjustedRealTime();
+            auto it = times.find(name);
+            if (it == times.end() || time < it->second) {
+                times[name] = time;
+            }
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+// `callsPerRun`: the calls one benchmark iteration makes, for the time per call.
+void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& binding,
+                const std::string& bare, int callsPerRun, double target) {
+    auto a = reporter.times.find(binding);
+    auto b = reporter.times.find(bare);
+    if (a == reporter.times.end() || b == reporter.times.end()) {
+        return;
+    }
+    double ratio = a->second / b->second;
+    std::printf("%s per call: binding %.1f ns, bare %.1f ns, ratio %.2f (target <= %.2f) %s\n",
+                what, a->second / callsPerRun, b->second / callsPerRun, ratio, target,
+                ratio <= target ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Ten repetitions of each, interleaved at random, so that a burst of other load does not
+    // land on one side of a ratio. Flags given on the command line come later and win.
+    std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_repetitions=10"),
+                               const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    Env environment(std::make_unique<BuiltinsOnly>());
+    env = &environment;
+    Setup();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "C++ -> script", "CppToScriptBinding", "CppToScriptBare", 1, 1.3);
+    PrintRatio(reporter, "script -> C++", "ScriptToCppBinding", "ScriptToCppBare", kLoopCalls, 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/reflect/convert.h"
+#include "platform/reflect/convert_callables.h"
+#include "platform/reflect/convert_containers.h"
+#include "platform/reflect/convert_task.h"
+#include "platform/reflect/registry.h"
+#include "platform/reflect/type_info.h"
+
+// Building blocks of the generated registration code (tools/reflect): the generator spells
+// each call, these templates do the typed work.
+namespace Platform::Reflect {
+
+// A descriptor for the C++ type C with its names and category; members are added after.
+template <class C>
+TypeInfo NewType(std::string fullName, std::string scriptName, std::string name,
+                 TypeCategory category, std::string enclosing = {}) {
+    TypeInfo info;
+    info.fullName = std::move(fullName);
+    info.scriptName = std::move(scriptName);
+    info.name = std::move(name);
+    info.category = category;
+    info.type = &Convert<C>::Describe();
+    info.enclosing = std::move(enclosing);
+    return info;
+}
+
+template <class C, class Base>
+void SetBase(TypeInfo& info) {
+    static_assert(std::is_base_of_v<Base, C>);
+    info.baseType = &typeid(Base);
+    info.toBase = [](void* self) -> void* { return static_cast<Base*>(static_cast<C*>(self)); };
+}
+
+template <class C, class I>
+void AddInterface(TypeInfo& info) {
+    static_assert(std::is_base_of_v<I, C>);
+    info.interfaces.push_back(Interface{&typeid(I), nullptr, [](void* self) -> void* {
+                                            return static_cast<I*>(static_cast<C*>(self));
+                                        }});
+}
+
+// Throws unless the call passes exactly `count` arguments.
+void ExpectCount(const Arguments& arguments, size_t count);
+
+template <class M>
+struct MemberPointer;
+template <class C, class F>
+struct MemberPointer<F C::*> {
+    using Class = C;
+    using Type = F;
+};
+
+// The field `Member` (a pointer to data member) under `name`; settable unless const or not
+// assignable.
+template <auto Member>
+Field MakeField(std::string name) {
+    using C = typename MemberPointer<decltype(Member)>::Class;
+    using F = typename MemberPointer<decltype(Member)>::Type;
+    Field field;
+    field.name = std::move(name);
+    field.type = &Convert<std::remove_cv_t<F>>::Describe();
+    field.address = [](void* self) -> void* {
+        return const_cast<std::remove_cv_t<F>*>(&(static_cast<C*>(self)->*Member));
+    };
+    field.get = [](void* self, Sink& out) { WriteResult<F&>(out, static_cast<C*>(self)->*Member); };
+    if constexpr (!std::is_const_v<F> && std::is_copy_assignable_v<F>) {
+        field.set = [](void* self, const Source& value) {
+            static_cast<C*>(self)->*Member = ReadAs<F>(value);
+        };
+    }
+    return field;
+}
+
+// The static data member `Variable` under `name`.
+template <auto* Variable>
+Field MakeStaticField(std::string name) {
+    using F = std::remove_pointer_t<decltype(Variable)>;
+    Field field;
+    field.name = std::move(name);
+    field.type = &Convert<std::remove_cv_t<F>>::Describe();
+    field.address = [](void*) -> void* { return const_cast<std::remove_cv_t<F>*>(Variable); };
+    field.get = [](void*, Sink& out) { WriteResult<F&>(out, *Variable); };
+    if constexpr (!std::is_const_v<F> && std::is_copy_assignable_v<F>) {
+        field.set = [](void*, const Source& value) { *Variable = ReadAs<F>(value); };
+    }
+    return field;
+}
+
+// The implicit default constructor of C, when C has one.
+template <class C>
+std::vector<Overload> DefaultConstructors() {
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+        return {Overload{{}, &TypeOf<C>(), [](void*, const Arguments& arguments, Sink& out) {
+                             ExpectCount(arguments, 0);
+                             out.WriteInstance(new C(), TypeOf<C>(), Lifetime::Owned);
+                         }}};
+    } else {
+        return {};
+    }
+}
+
+}  // namespace Platform::Reflect

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/reflect/value_io.h"
+
+namespace Platform::Reflect {
+
+class Registry;
+
+// An in-memory value tree: a Source over plain C++ data, and what DynamicWriter builds from a
+// Sink's writes. It carries C++ arguments to a Callable of the far side, captures results, and
+// serves callers that keep values themselves (graph ports, tests).
+class Dynamic final : public Source {
+  public:
+    enum class Kind {
+        Null,
+        Bool,
+        Int,
+        Number,
+        String,
+        Vector,
+        Value,
+        Instance,
+        Shared,
+        List,
+        Map,
+        Callable,
+        Bytes
+    };
+
+    Dynamic() = default;
+    static Dynamic Bool(bool value);
+    static Dynamic Int(int64_t value);
+    static Dynamic Number(double value);
+    static Dynamic String(std::string value);
+    static Dynamic Vector(const glm::vec4& value, int dimension);
+    static Dynamic FromValue(Platform::Value value);
+    // A Temporary instance is copied at once (kept as a pointer when the type cannot copy);
+    // an Owned one is freed with the last copy of this value. `registry`, when given, lets
+    // ToInstance convert to a base type.
+    static Dynamic Instance(void* instance, const TypeRef& type, Lifetime lifetime,
+                            const Registry* registry = nullptr);
+    static Dynamic Shared(std::shared_ptr<void> instance, const TypeRef& type);
+    static Dynamic List(std::vector<Dynamic> elements);
+    // Keys and values alternate: key, value, key, value...
+    static Dynamic Map(std::vector<Dynamic> keysAndValues);
+    static Dynamic FromCallable(std::shared_ptr<Platform::Reflect::Callable> callable);
+    static Dynamic Bytes(std::vector<uint8_t> bytes);
+
+    Kind kind() const { return kind_; }
+    void* instance() const { return instance_; }
+    const TypeRef* instanceType() const { return type_; }
+    const std::shared_ptr<Platform::Reflect::Callable>& callable() const { return callable_; }
+    const std::vector<Dynamic>& items() const { return items_; }
+
+    bool IsNull() const override { return kind_ == Kind::Null; }
+    bool ToBool() const override;
+    int64_t ToInt() const override;
+    double ToNumber() const override;
+    std::string ToString() const override;
+    glm::vec4 ToVector(int dimension) const override;
+    Platform::Value ToValue() const override;
+    void* ToInstance(const TypeRef& type) const override;
+    std::shared_ptr<void> ToShared(const TypeRef& type) const override;
+    size_t Length() const override;
+    const Source& Element(size_t index) const override;
+    const Source& Key(size_t index) const override;
+    const Source& MapValue(size_t index) const override;
+    std::shared_ptr<Platform::Reflect::Callable> ToCallable(
+        const Signature& signature) const override;
+    std::vector<uint8_t> ToBytes() const override;
+
+  private:
+    explicit Dynamic(Kind kind) : kind_(kind) {}
+    [[noreturn]] void Mismatch(const char* expected) const;
+    const Dynamic& Item(size_t index) const;
+
+    Kind kind_ = Kind::Null;
+    bool bool_ = false;
+    int64_t int_ = 0;
+    double number_ = 0;
+    std::string string_;
+    glm::vec4 vector_{0};
+    int dimension_ = 0;
+    Platform::Value value_;
+    void* instance_ = nullptr;
+    const TypeRef* type_ = nullptr;
+    std::shared_ptr<void> owner_;  // keeps Owned, copied and Shared instances alive
+    const Registry* registry_ = nullptr;
+    std::vector<Dynamic> items_;
+    std::shared_ptr<Platform::Reflect::Callable> callable_;
+    std::vector<uint8_t> bytes_;
+};
+
+// A Sink that builds one Dynamic.
+class DynamicWriter final : public Sink {
+  public:
+    explicit DynamicWriter(const Registry* registry = nullptr) : registry_(registry) {}
+
+    // The value written so far (null before any write); the writer starts over.
+    Dynamic Take();
+
+    void WriteNull() override { Put(Dynamic()); }
+    void WriteBool(bool value) override { Put(Dynamic::Bool(value)); }
+    void WriteInt(int64_t value) override { Put(Dynamic::Int(value)); }
+    void WriteNumber(double value) override { Put(Dynamic::Number(value)); }
+    void WriteString(std::string_view value) override { Put(Dynamic::String(std::string(value))); }
+    void WriteVector(const glm::vec4& value, int dimension) override {
+        Put(Dynamic::Vector(value, dimension));
+    }
+    void WriteValue(const Platform::Value& value) override { Put(Dynamic::FromValue(value)); }
+    void WriteInstance(void* instance, const TypeRef& type, Lifetime lifetime) override {
+        Put(Dynamic::Instance(instance, type, lifetime, registry_));
+    }
+    void WriteShared(std::shared_ptr<void> instance, const TypeRef& type) override {
+        Put(Dynamic::Shared(std::move(instance), type));
+    }
+    void BeginList(size_t count) override;
+    void EndList() override;
+    void BeginMap(size_t count) override;
+    void EndMap() override;
+    void WriteCallable(std::shared_ptr<Platform::Reflect::Callable> callable) override {
+        Put(Dynamic::FromCallable(std::move(callable)));
+    }
+    void WriteBytes(const std::vector<uint8_t>& bytes) override { Put(Dynamic::Bytes(bytes)); }
+
+  private:
+    void Put(Dynamic value);
+
+    const Registry* registry_;
+    Dynamic result_;
+    std::vector<std::pair<bool, std::vector<Dynamic>>> open_;  // (is map, items) per level
+};
+
+// Arguments held as Dynamic values.
+class DynamicArguments final : public Arguments {
+  public:
+    DynamicArguments() = default;
+    explicit DynamicArguments(std::vector<Dynamic> values) : values_(std::move(values)) {}
+    void Add(Dynamic value) { values_.push_back(std::move(value)); }
+    size_t Count() const override { return values_.size(); }
+    const Source& At(size_t index) const override;
+
+  private:
+    std::vector<Dynamic> values_;
+};
+
+}  // namespace Platform::Reflect

@@ -1,0 +1,20 @@
+#pragma once
+
+// Markers read by the reflection generator (tools/reflect). They expand to clang annotations
+// only while the generator parses (it defines QUORVEL_REFLECT_PARSE); the compilers that build
+// the game see nothing.
+#ifdef QUORVEL_REFLECT_PARSE
+#define QUORVEL_REFLECT_ANNOTATE(text) __attribute__((annotate(text)))
+#else
+#define QUORVEL_REFLECT_ANNOTATE(text)
+#endif
+
+// Not visible to scripts, the serializer or graphs: the generator skips the member or type.
+#define QUORVEL_HIDDEN QUORVEL_REFLECT_ANNOTATE("quorvel:hidden")
+// A free function registered as an operation of the platform type of its first parameter.
+#define QUORVEL_EXTENSION QUORVEL_REFLECT_ANNOTATE("quorvel:extension")
+// A const accessor registered as a property although its name starts with a capital letter.
+#define QUORVEL_PROPERTY QUORVEL_REFLECT_ANNOTATE("quorvel:property")
+// On a type alias of a closed class template instance: register that instance even where no
+// member uses it (`using CounterInt QUORVEL_INSTANCE = Counter<int>;`).
+#define QUORVEL_INSTANCE QUORVEL_REFLECT_ANNOTATE("quorvel:instance")
