@@ -38,6 +38,7 @@ class OperationHandle {
         }
     }
 
+    // The shared state, for wrapping the operation in a handle of another type.
     const std::shared_ptr<AssetRequest>& request() const { return request_; }
 
   protected:
