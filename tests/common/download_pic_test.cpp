@@ -8,26 +8,12 @@
 #include "platform/core/world.h"
 #include "platform/net/http_client.h"
 #include "support/loopback_http_server.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+#include "support/png_bytes.h"
 
 namespace Common::Resource {
 namespace {
 
 using TestSupport::LoopbackHttpServer;
-
-std::string PngOf(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-        },
-        &png, width, height, 4, pixels.data(), width * 4);
-    return png;
-}
 
 std::shared_ptr<Platform::Texture2D> Download(Platform::World& world, const std::string& url,
                                               bool& completed) {
@@ -44,7 +30,7 @@ std::shared_ptr<Platform::Texture2D> Download(Platform::World& world, const std:
 TEST(DownloadPicTest, GivesATextureOrNothing) {
     Platform::World world;
     LoopbackHttpServer server;
-    server.Route("/pic.png", {200, PngOf(7, 3), "image/png"});
+    server.Route("/pic.png", {200, TestSupport::PngOf(7, 3), "image/png"});
     server.Route("/text", {200, "hello", "text/plain"});
     Platform::LogCapture log;
 

@@ -8,11 +8,8 @@
 #include "platform/assets/asset_reference.h"
 #include "platform/core/world.h"
 #include "support/fake_document_reader.h"
+#include "support/png_bytes.h"
 #include "support/temp_content.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
 
 namespace Platform {
 namespace {
@@ -38,25 +35,13 @@ std::string SilentWav(int frames) {
            le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
 }
 
-// A PNG picture of `width` x `height` grey pixels.
-std::string PngOf(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-        },
-        &png, width, height, 4, pixels.data(), width * 4);
-    return png;
-}
-
 class AssetLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         content.Write("texts/greeting.txt", "hello");
         content.Write("texts/farewell.txt", "bye");
         content.Write("audio/beep.wav", SilentWav(80));
-        content.Write("sprites/icon.png", PngOf(7, 3));
+        content.Write("sprites/icon.png", TestSupport::PngOf(7, 3));
         content.Write("sprites/broken.png", "not a picture");
         content.Write("settings/config.cfg", "dep greeting\nvalue tuned");
         content.Write("settings/broken.cfg", "dep ghost");
