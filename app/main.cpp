@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/demo_tables.h"
+#include "app/game_start.h"
 #include "app/runner_options.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -32,9 +33,19 @@ int Run(const Quorvel::App::RunOptions& options) {
         return 1;
     }
     Platform::Random::Instance().Seed(options.seed);
+    Quorvel::App::RegisterLayers();
     Platform::World world;
     auto started = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; frame < options.frames; ++frame) {
+    int64_t frame = 0;
+    try {
+        // No document reader until the serializer lands: the first scene is then skipped.
+        frame = Quorvel::App::StartGame(world, options.contentFolder, nullptr, options.deltaTime,
+                                        options.frames);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvel: %s\n", error.what());
+        return 1;
+    }
+    for (; frame < options.frames; ++frame) {
         world.Tick(options.deltaTime);
     }
     world.SendAppQuit();

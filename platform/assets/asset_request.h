@@ -7,6 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/task.h"
 
@@ -51,7 +52,9 @@ class AssetRequest {
     void Succeed(Ref<Object> result = nullptr);
     void Fail(std::string message);
     // Runs once, on the first Release (not when the request is simply dropped).
-    void SetReleaser(std::function<void()> releaser) { releaser_ = std::move(releaser); }
+    QUORVEL_HIDDEN void SetReleaser(std::function<void()> releaser) {
+        releaser_ = std::move(releaser);
+    }
     // Marks the request released when it ends (the releaser runs then).
     void SetAutoRelease(bool autoRelease) { autoRelease_ = autoRelease; }
 

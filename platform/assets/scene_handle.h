@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assets/asset_handle.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform {
 
@@ -23,7 +24,8 @@ enum class SceneLoadMode {
 class SceneHandle : public OperationHandle {
   public:
     SceneHandle() = default;
-    SceneHandle(std::shared_ptr<AssetRequest> request, std::shared_ptr<SceneLoad> load);
+    QUORVEL_HIDDEN SceneHandle(std::shared_ptr<AssetRequest> request,
+                               std::shared_ptr<SceneLoad> load);
 
     // The scene's name (its file name without extension); empty for an invalid handle.
     std::string sceneName() const;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/assets/document_reader.h"
+#include "platform/core/world.h"
+
+namespace Quorvel::App {
+
+// The catalogue's "firstScene" of the folder; empty when it names none. Throws
+// std::runtime_error when catalog.json is missing or malformed.
+std::string FirstScene(const std::filesystem::path& contentFolder);
+
+// Registers the reflected layers the runner links in the process registry and adds their
+// start-up hooks; once per process.
+void RegisterLayers();
+
+// Brings `world` to its first tick on `contentFolder`: installs `reader` (scenes, templates
+// and settings need one), runs the modules-loaded hooks, initialises the loader on the folder,
+// loads the catalogue's first scene (single mode, through Mgr::LoadScene) and then runs the
+// first-scene hooks, ticking `deltaTime` until each step is done. Without a reader or a first
+// scene the scene load is skipped with a warning. Returns the frames ticked; throws
+// std::runtime_error when the catalogue or the first scene fails to load, or a step does not
+// finish within `maxFrames`.
+int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFolder,
+                  std::unique_ptr<Platform::DocumentReader> reader, float deltaTime,
+                  int64_t maxFrames);
+
+}  // namespace Quorvel::App

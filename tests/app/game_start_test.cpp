@@ -1,0 +1,94 @@
+#include "app/game_start.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/event/global_event.h"
+#include "platform/core/log.h"
+#include "platform/startup/startup_hooks.h"
+#include "support/temp_content.h"
+#include "tests/common/startup_content.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// Notes when it starts.
+class StartRecorder : public Platform::Component {
+  public:
+    void OnStart() override { started = true; }
+    bool started = false;
+};
+
+class GameStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::StartupHooks::Reset();
+        content.Write("scenes/first.scene", "first");
+        content.Write("catalog.json",
+                      R"({"firstScene": "First", "entries": {)"
+                      R"("First": {"kind": "scene", "path": "scenes/first.scene"}}})");
+        (*builders)["first"] = [this](Platform::Scene& scene) {
+            Platform::Entity* root = world.CreateEntityIn(scene, "Root");
+            recorder = root->AddComponent<StartRecorder>();
+            steps.push_back("scene objects created");
+            return std::vector<Platform::Entity*>{root};
+        };
+        Platform::StartupHooks::Add(Platform::StartupPhase::ModulesLoaded, "modules",
+                                    [this] { steps.push_back("modules loaded"); });
+        Platform::StartupHooks::Add(Platform::StartupPhase::FirstSceneReady, "ready", [this] {
+            steps.push_back(recorder && !recorder->started ? "first scene ready, not started"
+                                                           : "first scene ready");
+        });
+        loaded = [this](std::string key) { steps.push_back("SceneLoadComplete " + key); };
+        Common::Event::GlobalEvent::SceneLoadComplete->AddListener(loaded);
+    }
+    void TearDown() override {
+        Common::Event::GlobalEvent::SceneLoadComplete->RemoveListener(loaded);
+        Platform::StartupHooks::Reset();
+    }
+
+    Platform::LogCapture log;
+    Platform::World world;
+    TestSupport::TempContent content;
+    std::shared_ptr<std::map<std::string, TestSupport::StartupDocumentReader::Builder>> builders =
+        std::make_shared<std::map<std::string, TestSupport::StartupDocumentReader::Builder>>();
+    StartRecorder* recorder = nullptr;
+    Platform::Function<void(std::string)> loaded;
+    std::vector<std::string> steps;
+};
+
+TEST_F(GameStartTest, HooksRunBeforeTheFirstSceneLoadsAndAfterItsObjectsExistBeforeTheyStart) {
+    Quorvel::App::StartGame(world, content.content(),
+                            std::make_unique<TestSupport::StartupDocumentReader>(builders), 0.02f,
+                            100);
+    EXPECT_THAT(steps, ElementsAre("modules loaded", "scene objects created",
+                                   "SceneLoadComplete First", "first scene ready, not started"));
+    world.Tick(0.02f);
+    EXPECT_TRUE(recorder->started);
+}
+
+TEST_F(GameStartTest, WithoutADocumentReaderTheFirstSceneIsSkippedAndTheHooksStillRun) {
+    Quorvel::App::StartGame(world, content.content(), nullptr, 0.02f, 100);
+    EXPECT_THAT(steps, ElementsAre("modules loaded", "first scene ready"));
+    EXPECT_TRUE(log.Contains("no document reader"));
+}
+
+TEST_F(GameStartTest, AFirstSceneThatFailsStopsTheStart) {
+    content.Write("scenes/first.scene", "fail");
+    EXPECT_THROW(Quorvel::App::StartGame(
+                     world, content.content(),
+                     std::make_unique<TestSupport::StartupDocumentReader>(builders), 0.02f, 100),
+                 std::runtime_error);
+}
+
+TEST(DemoContentTest, TheCatalogueStartsOnTheBootScene) {
+    EXPECT_EQ(Quorvel::App::FirstScene(QUORVEL_SOURCE_DIR "/content/demo"), "Boot");
+}
+
+}  // namespace
