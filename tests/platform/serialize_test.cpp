@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_loader.h"
 #include "platform/core/world.h"
 #include "platform/reflect/registry.h"
 #include "platform/serialize/document_error.h"
 #include "platform/serialize/documents.h"
 #include "platform/serialize/instantiate_fixup.h"
+#include "platform/serialize/registry_document_reader.h"
 #include "reflect/reflect_fixture/register.h"
+#include "support/temp_content.h"
 #include "tests/platform/reflect_fixture/probe.h"
 
 // Settings, templates and scenes read through the registry generated from
@@ -252,6 +255,53 @@ TEST_F(SerializeTest, InstantiatedTemplatesReferToTheirOwnObjects) {
     EXPECT_TRUE(recorder->targetAtCreate);
     auto* original = prefab->GetComponent<Recorder>();
     EXPECT_EQ(original->target.get(), &prefab->transform().children().at(0)->entity());
+}
+
+TEST_F(SerializeTest, TheAssetLoaderReadsDocumentsThroughTheRegistry) {
+    TestSupport::TempContent content;
+    content.Write("settings/probe.json", R"({"type": "Fixture::Probe", "fields": {"count": 3}})");
+    content.Write("templates/turret.json", R"({"object": {"name": "Turret",
+        "components": [{"type": "Fixture::Recorder", "fields": {"target": {"$ref": "Turret/Barrel"}}}],
+        "children": [{"name": "Barrel"}]}})");
+    content.Write("scenes/level.json", R"({"objects": [{"name": "Hero", "components": [
+        {"type": "Fixture::Recorder", "fields": {"limit": 4, "asset": {"$asset": "Probe"}}}]}]})");
+    content.Write("scenes/broken.json", R"({"objects": [{"name": "Hero", "layer": "top"}]})");
+    content.WriteCatalog({{"Probe", "settings", "settings/probe.json"},
+                          {"Turret", "template", "templates/turret.json"},
+                          {"Level", "scene", "scenes/level.json"},
+                          {"Broken", "scene", "scenes/broken.json"}});
+    auto& loader = world.GetSystem<AssetLoader>();
+    loader.SetDocumentReader(std::make_unique<RegistryDocumentReader>(registry));
+    auto settle = [&](const OperationHandle& handle) {
+        for (int i = 0; i < 20 && handle.status() == AssetStatus::Loading; ++i) {
+            world.Tick(0.016f);
+        }
+        return handle.status();
+    };
+    ASSERT_EQ(settle(loader.Initialize(ContentFolder(content.content()))), AssetStatus::Succeeded);
+
+    SceneHandle level = loader.LoadSceneAsync("Level");
+    ASSERT_EQ(settle(level), AssetStatus::Succeeded) << level.error();
+    Entity* hero = world.Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    auto* recorder = hero->GetComponent<Recorder>();
+    EXPECT_EQ(recorder->limitAtCreate, 4);
+    auto* probe = dynamic_cast<Probe*>(recorder->asset.get());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 3);
+
+    AssetHandle<Entity> turret = loader.InstantiateAsync("Turret");
+    ASSERT_EQ(settle(turret), AssetStatus::Succeeded) << turret.error();
+    Entity* copy = turret.result();
+    EXPECT_EQ(copy->GetComponent<Recorder>()->target.get(),
+              &copy->transform().children().at(0)->entity());
+
+    SceneHandle broken = loader.LoadSceneAsync("Broken", SceneLoadMode::Additive);
+    EXPECT_EQ(settle(broken), AssetStatus::Failed);
+    EXPECT_NE(broken.error().find("scenes/broken.json"), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().find("objects[0].layer: expected an integer, found \"top\""),
+              std::string::npos)
+        << broken.error();
 }
 
 }  // namespace
