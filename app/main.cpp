@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/reflect/process_registry.h"
+#include "platform/serialize/registry_document_reader.h"
 
 namespace {
 
@@ -38,9 +41,11 @@ int Run(const Quorvel::App::RunOptions& options) {
     auto started = std::chrono::steady_clock::now();
     int64_t frame = 0;
     try {
-        // No document reader until the serializer lands: the first scene is then skipped.
-        frame = Quorvel::App::StartGame(world, options.contentFolder, nullptr, options.deltaTime,
-                                        options.frames);
+        frame =
+            Quorvel::App::StartGame(world, options.contentFolder,
+                                    std::make_unique<Platform::Serialize::RegistryDocumentReader>(
+                                        Platform::Reflect::ProcessRegistry()),
+                                    options.deltaTime, options.frames);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel: %s\n", error.what());
         return 1;

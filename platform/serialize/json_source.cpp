@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/assets/asset_reference.h"
 #include "platform/core/checked.h"
 #include "platform/reflect/dynamic.h"
 #include "platform/serialize/object_reader.h"
@@ -292,6 +293,11 @@ void* JsonSource::ToInstance(const Reflect::TypeRef& type) const {
         }
         return typed;
     }
+    if (type.type && *type.type == typeid(AssetReference) && IsGuidText()) {
+        auto reference = std::make_shared<AssetReference>(ToString());
+        built_.push_back(reference);
+        return reference.get();
+    }
     if (IsStringKey() || value_.type() != element_type::OBJECT) {
         Fail("an object of the fields of " + name);
     }
@@ -309,6 +315,9 @@ std::shared_ptr<void> JsonSource::ToShared(const Reflect::TypeRef& type) const {
     const Reflect::TypeInfo* base = context_->registry.Find(type);
     if (!base) {
         context_->Fail(path_, TypeName(type) + " is not a registered type");
+    }
+    if (type.type && *type.type == typeid(AssetReference) && IsGuidText()) {
+        return std::make_shared<AssetReference>(ToString());
     }
     if (IsStringKey() || value_.type() != element_type::OBJECT) {
         Fail(R"(an object with "$type" and the fields of a type deriving from )" + base->fullName);

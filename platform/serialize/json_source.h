@@ -58,6 +58,10 @@ class JsonSource final : public Reflect::Source {
   private:
     std::string Found() const;
     bool IsStringKey() const { return key_.has_value(); }
+    // A JSON string standing for an asset reference: the asset's guid.
+    bool IsGuidText() const {
+        return !IsStringKey() && value_.type() == simdjson::dom::element_type::STRING;
+    }
     // The object a {"$ref"} or {"$asset"} names, or nullptr when the value is neither.
     Object* Referenced() const;
     std::string TypeName(const Reflect::TypeRef& type) const;

@@ -10,6 +10,8 @@
 
 #include "common/event/global_event.h"
 #include "platform/core/log.h"
+#include "platform/reflect/process_registry.h"
+#include "platform/serialize/registry_document_reader.h"
 #include "platform/startup/startup_hooks.h"
 #include "support/temp_content.h"
 #include "tests/common/startup_content.h"
@@ -89,6 +91,28 @@ TEST_F(GameStartTest, AFirstSceneThatFailsStopsTheStart) {
 
 TEST(DemoContentTest, TheCatalogueStartsOnTheBootScene) {
     EXPECT_EQ(Quorvel::App::FirstScene(QUORVEL_SOURCE_DIR "/content/demo"), "Boot");
+}
+
+TEST(DemoContentTest, StartUpOnTheDemoReachesTheResidentObjects) {
+    Quorvel::App::RegisterLayers();
+    Platform::World world;
+    Platform::LogCapture log;
+    int residentsLoaded = 0;
+    Platform::Function<void()> count = [&] { ++residentsLoaded; };
+    Common::Event::GlobalEvent::ResidentTemplateLoaded->AddListener(count);
+    int64_t frames =
+        Quorvel::App::StartGame(world, QUORVEL_SOURCE_DIR "/content/demo",
+                                std::make_unique<Platform::Serialize::RegistryDocumentReader>(
+                                    Platform::Reflect::ProcessRegistry()),
+                                0.02f, 600);
+    for (; frames < 600 && residentsLoaded == 0; ++frames) {
+        world.Tick(0.02f);
+    }
+    Common::Event::GlobalEvent::ResidentTemplateLoaded->RemoveListener(count);
+    EXPECT_EQ(residentsLoaded, 1);
+    EXPECT_TRUE(log.Contains("常驻预制体加载完毕"));
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty())
+        << log.Texts(Platform::LogLevel::Error)[0];
 }
 
 }  // namespace
