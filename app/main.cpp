@@ -30,6 +30,7 @@ int Run(const Quorvel::App::RunOptions& options) {
         if (std::optional<std::string> summary =
                 Quorvel::App::LoadContentTables(options.contentFolder)) {
             std::printf("%s\n", summary->c_str());
+            std::fflush(stdout);  // before the start-up log, which goes to stderr
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel: %s\n", error.what());
