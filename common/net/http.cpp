@@ -8,11 +8,7 @@ namespace Common::Net {
 namespace {
 
 Platform::HttpClient& CurrentClient() {
-    Platform::World* world = Platform::World::Current();
-    if (!world) {
-        throw std::logic_error("HTTP requests need a running world");
-    }
-    return world->GetSystem<Platform::HttpClient>();
+    return Platform::World::RequireCurrent("an HTTP request").GetSystem<Platform::HttpClient>();
 }
 
 }  // namespace

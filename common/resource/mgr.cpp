@@ -11,11 +11,7 @@ namespace Common::Resource {
 namespace {
 
 Platform::AssetLoader& Loader() {
-    Platform::World* world = Platform::World::Current();
-    if (!world) {
-        throw std::logic_error("Mgr: there is no current world");
-    }
-    return world->GetSystem<Platform::AssetLoader>();
+    return Platform::World::RequireCurrent("Mgr").GetSystem<Platform::AssetLoader>();
 }
 
 // Waits for the scene load, then fires SceneLoadComplete; a failure ends it before the event

@@ -8,10 +8,7 @@
 namespace Common::Resource {
 
 Platform::Task<std::shared_ptr<Platform::Texture2D>> Mgr::DownloadPic(std::string url) {
-    Platform::World* world = Platform::World::Current();
-    if (!world) {
-        throw std::logic_error("DownloadPic needs a running world");
-    }
+    Platform::World* world = &Platform::World::RequireCurrent("DownloadPic");
     // A separate statement: an argument of the awaited call would live across the wait.
     auto completion = Net::Http::GetAwaiter(
         world->GetSystem<Platform::HttpClient>().Begin(Platform::HttpRequest::Get(url)));

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 
@@ -38,6 +39,13 @@ World::~World() {
 
 World* World::Current() {
     return gCurrent;
+}
+
+World& World::RequireCurrent(std::string_view user) {
+    if (!gCurrent) {
+        throw std::logic_error(std::string(user) + " needs a running world");
+    }
+    return *gCurrent;
 }
 
 void World::MakeCurrent() {

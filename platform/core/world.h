@@ -43,6 +43,8 @@ class World {
 
     // The world that game code reaches through statics (the last one created, until destroyed).
     static World* Current();
+    // The current world; throws std::logic_error naming `user` when there is none.
+    static World& RequireCurrent(std::string_view user);
     void MakeCurrent();
 
     Time& time() { return time_; }
