@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/net/http_client.h"
 #include "support/loopback_http_server.h"
+#include "support/network_ticks.h"
 #include "support/png_bytes.h"
 
 namespace Common::Resource {
@@ -18,12 +19,7 @@ using TestSupport::LoopbackHttpServer;
 std::shared_ptr<Platform::Texture2D> Download(Platform::World& world, const std::string& url,
                                               bool& completed) {
     auto task = Mgr::DownloadPic(url);
-    auto& client = world.GetSystem<Platform::HttpClient>();
-    for (int frame = 0; frame < 5000 && !task.IsCompleted(); ++frame) {
-        client.WaitForActivity(2);
-        world.Tick(0.016f);
-    }
-    completed = task.IsCompleted();
+    completed = TestSupport::TickUntil(world, [&] { return task.IsCompleted(); });
     return completed ? task.result() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/net/http_client.h"
 #include "support/loopback_http_server.h"
+#include "support/network_ticks.h"
 
 namespace Common::Net {
 namespace {
@@ -20,11 +21,7 @@ struct Outcome {
 
 // Ticks until the task ends, with a generous bound on frames.
 Outcome RunToEnd(Platform::World& world, Platform::Task<std::string> task) {
-    auto& client = world.GetSystem<Platform::HttpClient>();
-    for (int frame = 0; frame < 5000 && !task.IsCompleted(); ++frame) {
-        client.WaitForActivity(2);
-        world.Tick(0.016f);
-    }
+    TestSupport::TickUntil(world, [&] { return task.IsCompleted(); });
     Outcome outcome;
     if (task.IsCompleted()) {
         try {

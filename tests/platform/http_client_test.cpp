@@ -6,6 +6,7 @@
 
 #include "platform/core/world.h"
 #include "support/loopback_http_server.h"
+#include "support/network_ticks.h"
 
 namespace Platform {
 namespace {
@@ -16,10 +17,7 @@ using TestSupport::LoopbackHttpServer;
 std::optional<HttpResponse> Await(World& world, HttpClient& client, const HttpRequest& request) {
     std::optional<HttpResponse> result;
     client.Send(request, [&](const HttpResponse& r) { result = r; });
-    for (int frame = 0; frame < 5000 && !result; ++frame) {
-        client.WaitForActivity(2);
-        world.Tick(0.016f);
-    }
+    TestSupport::TickUntil(world, [&] { return result.has_value(); });
     return result;
 }
 
