@@ -5,11 +5,27 @@
 #include <js/SourceText.h>
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/js/host.h"
 #include "platform/js/modules.h"
 
 namespace Platform::Js {
+namespace {
+
+// The environment objects of this thread by generation, for lookups that must not trust a
+// pointer kept from earlier.
+std::unordered_map<uint64_t, Env*>& EnvsOfThisThread() {
+    thread_local std::unordered_map<uint64_t, Env*> envs;
+    return envs;
+}
+
+}  // namespace
+
+Env* Env::FindLive(uint64_t generation) {
+    auto found = EnvsOfThisThread().find(generation);
+    return found == EnvsOfThisThread().end() ? nullptr : found->second;
+}
 
 Env::Env(std::unique_ptr<Loader> loader, int debuggerPort) {
     if (debuggerPort != -1) {
@@ -26,9 +42,11 @@ Env::Env(std::unique_ptr<Loader> loader, int debuggerPort) {
         core_ = nullptr;
         throw;
     }
+    EnvsOfThisThread()[generation_] = this;
 }
 
 Env::~Env() {
+    EnvsOfThisThread().erase(generation_);
     if (core_) {
         core_->Release();
     }

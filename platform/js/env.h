@@ -40,6 +40,13 @@ class Env {
     // Process-unique, increasing with each environment created.
     uint64_t generation() const { return generation_; }
     bool disposed() const { return !core_ || core_->disposed(); }
+    // True when no environment's context is alive on this thread, so one can be created now.
+    // False while an environment lives, and also after a script disposed its own environment
+    // until the script call that did so has returned.
+    static bool CanCreateOnThisThread() { return !EnvCore::ContextAliveOnThisThread(); }
+    // The environment object of `generation` on this thread while it exists (disposed or not),
+    // else nullptr.
+    static Env* FindLive(uint64_t generation);
 
     // Evaluates `text` as a global script named `chunkName` in stack traces; returns its
     // completion value. A script exception or syntax error throws ScriptError. Promise

@@ -31,6 +31,10 @@ thread_local EnvCore* liveOnThisThread = nullptr;
 
 }  // namespace
 
+bool EnvCore::ContextAliveOnThisThread() {
+    return liveOnThisThread != nullptr;
+}
+
 EnvCore::EnvCore(std::unique_ptr<Loader> loader)
     : generation_(NextGeneration()), loader_(std::move(loader)), classes_(*this) {
     if (liveOnThisThread) {

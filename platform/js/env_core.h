@@ -36,6 +36,9 @@ class EnvCore {
     EnvCore(const EnvCore&) = delete;
     EnvCore& operator=(const EnvCore&) = delete;
 
+    // True while some environment's context lives on this thread (one per thread at a time).
+    static bool ContextAliveOnThisThread();
+
     // The environment running on `cx` (inside natives).
     static EnvCore& From(JSContext* cx) { return *static_cast<EnvCore*>(JS_GetContextPrivate(cx)); }
 

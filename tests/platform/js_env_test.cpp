@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/js/env_value.h"
 #include "support/js_test_env.h"
 
 namespace Platform::Js {
@@ -149,8 +150,15 @@ TEST_F(EnvTest, AScriptCanDisposeOrDestroyItsEnvironmentDuringItsOwnCall) {
                       env->NewFunction<void()>("dispose", [this] { env->Dispose(); }).ToValue());
     ScriptFunction kept = EvalFunction("() => 1");
     // The call runs to its end on the live context; the context goes when it returns.
-    EXPECT_EQ(Eval("dispose(); [1, 2].map((n) => n * 2).join()"), Value("2,4"));
+    bool couldCreateDuringTheCall = true;
+    env->Global().Set(
+        "probe", env->NewFunction<void()>(
+                        "probe", [&] { couldCreateDuringTheCall = Env::CanCreateOnThisThread(); })
+                     .ToValue());
+    EXPECT_EQ(Eval("dispose(); probe(); [1, 2].map((n) => n * 2).join()"), Value("2,4"));
     EXPECT_TRUE(env->disposed());
+    EXPECT_FALSE(couldCreateDuringTheCall);  // the context lives until the call returns
+    EXPECT_TRUE(Env::CanCreateOnThisThread());
     EXPECT_THROW(kept.Call<int>(), ScriptError);
 
     Start();
@@ -161,6 +169,21 @@ TEST_F(EnvTest, AScriptCanDisposeOrDestroyItsEnvironmentDuringItsOwnCall) {
     EXPECT_EQ(env, nullptr);
     Start();  // the destroyed one is gone, so a new one can start
     EXPECT_EQ(Eval("40 + 2"), Value(42));
+}
+
+TEST_F(EnvTest, AnEnvironmentAsAValueReadsAsNoneOnceItIsDisposedOrDestroyed) {
+    Value announced = EnvValue(*env);
+    EXPECT_EQ(EnvFromValue(announced), env.get());
+    EXPECT_EQ(EnvFromValue(Value("not an environment")), nullptr);
+    EXPECT_FALSE(Env::CanCreateOnThisThread());
+
+    env->Dispose();
+    EXPECT_EQ(EnvFromValue(announced), nullptr);
+    env.reset();
+    EXPECT_EQ(EnvFromValue(announced), nullptr);
+    Start();
+    EXPECT_EQ(EnvFromValue(announced), nullptr);  // a new environment is not the old one
+    EXPECT_EQ(EnvFromValue(EnvValue(*env)), env.get());
 }
 
 TEST(EnvOptionsTest, ADebuggerPortIsRefusedSinceNoDebuggerIsBuilt) {
