@@ -15,6 +15,12 @@
 #define QUORVEL_EXTENSION QUORVEL_REFLECT_ANNOTATE("quorvel:extension")
 // A const accessor registered as a property although its name starts with a capital letter.
 #define QUORVEL_PROPERTY QUORVEL_REFLECT_ANNOTATE("quorvel:property")
+// A declaration inside a namespace block, `namespace Common::Utils { QUORVEL_STATIC_CLASS; }`:
+// the namespace registers as a class without instances, whose static operations are the free
+// functions of the blocks that carry the marker. It declares the incomplete struct
+// QuorvelStaticClass, so every header that adds to the namespace may carry it.
+#define QUORVEL_STATIC_CLASS \
+    struct QUORVEL_REFLECT_ANNOTATE("quorvel:static-class") QuorvelStaticClass
 // On a type alias of a closed class template instance: register that instance even where no
 // member uses it (`using CounterInt QUORVEL_INSTANCE = Counter<int>;`).
 #define QUORVEL_INSTANCE QUORVEL_REFLECT_ANNOTATE("quorvel:instance")

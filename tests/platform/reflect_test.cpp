@@ -223,6 +223,43 @@ TEST_F(ReflectTest, ExtensionOperationsAreGroupedUnderThePlatformType) {
     EXPECT_EQ(Call(*greet, camp, {Dynamic::String("Hello")}).ToString(), "Hello, Camp");
 }
 
+TEST_F(ReflectTest, AMarkedNamespaceIsAStaticClassOfItsFreeFunctions) {
+    const TypeInfo* tools = registry.FindByScriptName("Fixture.Tools");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(registry.Find("Fixture::Tools"), tools);
+    EXPECT_EQ(tools->name, "Tools");
+    EXPECT_EQ(tools->category, TypeCategory::Class);
+    EXPECT_TRUE(tools->constructors.empty());
+    EXPECT_EQ(registry.Find("Fixture"), nullptr);  // a namespace without the marker is no type
+
+    const Operation* sum = tools->FindStaticOperation("Sum");
+    ASSERT_NE(sum, nullptr);
+    ASSERT_EQ(sum->overloads.size(), 2u);
+    EXPECT_EQ(Call(*sum, nullptr, {Dynamic::Int(1), Dynamic::Int(2)}).ToInt(), 3);
+    EXPECT_EQ(Call(*sum, nullptr, {Dynamic::Int(1), Dynamic::Int(2), Dynamic::Int(3)}).ToInt(), 6);
+    const Operation* repeat = tools->FindStaticOperation("Repeat");
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(Call(*repeat, nullptr, {Dynamic::String("ab")}).ToString(), "abab");
+    EXPECT_EQ(Call(*repeat, nullptr, {Dynamic::String("ab"), Dynamic::Int(3)}).ToString(),
+              "ababab");
+    EXPECT_THROW(Call(*repeat, nullptr, {Dynamic::Int(4)}), std::invalid_argument);
+}
+
+TEST_F(ReflectTest, HiddenExtensionAndDetailFunctionsAreNoStaticOperations) {
+    const TypeInfo* tools = registry.Find("Fixture::Tools");
+    ASSERT_NE(tools, nullptr);
+    for (const char* name : {"Secret", "Tagged", "Helper"}) {
+        EXPECT_EQ(tools->FindStaticOperation(name), nullptr) << name;
+    }
+    EXPECT_EQ(tools->staticOperations.size(), 2u);
+
+    World world;
+    Entity* camp = world.CreateEntity("Camp");
+    const Operation* tagged = registry.FindExtension(*registry.Find(typeid(Entity)), "Tagged");
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(Call(*tagged, camp, {Dynamic::String("north")}).ToString(), "Camp#north");
+}
+
 TEST_F(ReflectTest, EngineTypesCarryTheirMembers) {
     World world;
     Entity* camp = world.CreateEntity("Camp");
@@ -388,42 +425,76 @@ TEST(ReflectContainerTest, PairsAndFixedSizeArraysCrossAsLists) {
     EXPECT_THROW(Convert<Points>::Read(Dynamic::List({Dynamic::Int(5)})), std::invalid_argument);
 }
 
-TEST(ReflectGeneratorTest, NamesFileAndLineOfAnUnsupportedMember) {
-    const std::string header = "tests/platform/reflect_fixture_bad/unsupported.h";
-    int line = 0;
+// The number of the first line of `header` (under the source folder) that holds `text`; 0 if
+// none does.
+int LineOf(const std::string& header, const std::string& text) {
     std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/" + header);
-    std::string text;
-    for (int n = 1; std::getline(in, text); ++n) {
-        if (text.find(" owned;") != std::string::npos) {
-            line = n;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.find(text) != std::string::npos) {
+            return n;
         }
     }
-    ASSERT_GT(line, 0);
+    return 0;
+}
 
+struct GeneratorRun {
+    int status = 0;
+    std::string output;  // standard output and error
+};
+
+// Runs the generator on `header` as layer "bad", which uses a layer that registered the types
+// listed in `usedTypes` (the lines of a types.txt).
+GeneratorRun RunGenerator(const std::string& header, const std::string& usedTypes) {
     auto out =
         std::filesystem::temp_directory_path() / ("reflect_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(out);
+    const auto known = out / "used_types.txt";
+    std::ofstream(known) << usedTypes;
     std::string command = std::string(QUORVEL_REFLECT_PYTHON) +
                           " " QUORVEL_SOURCE_DIR
                           "/tools/reflect/reflect.py --layer bad --source-root " QUORVEL_SOURCE_DIR
                           " --out " +
-                          out.string() + " " + header + " 2>&1";
+                          out.string() + " --known " + known.string() + " " + header + " 2>&1";
+    GeneratorRun run;
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
+    if (!pipe) {
+        throw std::runtime_error("cannot run " + command);
+    }
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, n);
+        run.output.append(buffer, n);
     }
-    int status = pclose(pipe);
+    run.status = pclose(pipe);
     std::filesystem::remove_all(out);
+    return run;
+}
 
-    EXPECT_NE(status, 0);
-    EXPECT_NE(output.find(header + ":" + std::to_string(line) +
-                          ": unsupported type 'std::unique_ptr<int>' of member "
-                          "'FixtureBad::Holder::owned'"),
-              std::string::npos)
-        << output;
-    EXPECT_EQ(output.find("'fine'"), std::string::npos) << output;
+TEST(ReflectGeneratorTest, FailsNamingFileAndLineOfWhatCannotRegister) {
+    struct Case {
+        std::string header;
+        std::string lineText;  // finds the line the message names
+        std::string message;
+        std::string usedTypes;
+    };
+    const Case cases[] = {
+        {"tests/platform/reflect_fixture_bad/unsupported.h", " owned;",
+         "unsupported type 'std::unique_ptr<int>' of member 'FixtureBad::Holder::owned'", ""},
+        {"tests/platform/reflect_fixture_bad/clash.h", "QUORVEL_STATIC_CLASS;",
+         "namespace 'FixtureBad::Tools' is marked QUORVEL_STATIC_CLASS, but a registered type "
+         "already has that name",
+         "type FixtureBad::Tools\n"},
+    };
+    for (const Case& c : cases) {
+        int line = LineOf(c.header, c.lineText);
+        ASSERT_GT(line, 0) << c.header;
+        GeneratorRun run = RunGenerator(c.header, c.usedTypes);
+        EXPECT_NE(run.status, 0) << c.header;
+        const std::string expected = c.header + ":" + std::to_string(line) + ": " + c.message;
+        EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+        // The one error: nothing else of the header is reported.
+        EXPECT_EQ(run.output.find(c.header + ":"), run.output.rfind(c.header + ":")) << run.output;
+    }
 }
 
 }  // namespace

@@ -55,10 +55,11 @@ def type_text(t):
             list='staticProperties' if p.static else 'properties', name=p.name, type=p.type,
             self_param=self_param(p.static), target=target, getter=p.getter, setter=setter))
     for op in t.operations:
+        # A static class's operations are free functions, which `member` names in full.
+        call = op.member if t.namespace else member_target(t.cpp, op.static) + op.member
         members.append(T.OPERATION.substitute(
             list='staticOperations' if op.static else 'operations', name=op.name,
-            overloads=overloads_text(op, member_target(t.cpp, op.static) + op.member,
-                                     op.static)))
+            overloads=overloads_text(op, call, op.static)))
     if t.constructors:
         members.append(T.CONSTRUCTORS.substitute(overloads=''.join(
             T.CONSTRUCTOR.substitute(params=params_text(o), cpp=t.cpp, count=len(o.params),
@@ -81,12 +82,20 @@ def extension_text(e):
         overloads=overloads_text(e.operation, e.operation.member, False, self_arg))
 
 
-def header_file(layer, header, includes, types, extensions):
+def tags_text(static_classes):
+    if not static_classes:
+        return ''
+    return T.TAGS.substitute(tags=''.join(T.TAG.substitute(full=s.full, tag=s.cpp)
+                                          for s in static_classes))
+
+
+def header_file(layer, header, includes, types, extensions, static_classes):
     """The unit of `header`; `includes` are the headers of every type its members may name."""
     return T.HEADER_FILE.substitute(
         layer=layer, header=header, unit=unit_name(header),
         includes=''.join(f'#include "{h}"\n' for h in includes if h != header),
-        types=''.join(type_text(t) for t in types),
+        tags=tags_text(static_classes),
+        types=''.join(type_text(t) for t in types + static_classes),
         extensions=''.join(extension_text(e) for e in extensions))
 
 

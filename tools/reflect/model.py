@@ -99,6 +99,7 @@ class TypeModel:
     constructors: list = field(default_factory=list)
     default_constructor: bool = False
     enum_members: list = field(default_factory=list)
+    namespace: bool = False  # a static class (static_classes.py): `cpp` is its generated tag
 
 
 @dataclass
@@ -546,15 +547,20 @@ class Collector:
             if (name, static) in setters or self.as_getter(name, group) is not None:
                 continue
             op = Operation(script_name(name), name, static)
-            seen = set()
-            for m in group:
-                for overload in self.overloads(m, f'{model.full}::{name}', res):
-                    key = tuple(p.type for p in overload.params)
-                    if key not in seen:
-                        seen.add(key)
-                        op.overloads.append(overload)
+            self.add_overloads(op, group, f'{model.full}::{name}', res)
             if op.overloads:
                 model.operations.append(op)
+
+    def add_overloads(self, op, group, member, res):
+        """The overloads of every function of `group` (one name), each shape once: a
+        redeclaration adds nothing."""
+        seen = set()
+        for m in group:
+            for overload in self.overloads(m, member, res):
+                key = tuple(p.type for p in overload.params)
+                if key not in seen:
+                    seen.add(key)
+                    op.overloads.append(overload)
 
     def as_getter(self, name, group):
         """A property getter: every overload takes no argument and returns something, and the

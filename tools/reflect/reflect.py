@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import emit  # noqa: E402
 import instances  # noqa: E402
+import static_classes  # noqa: E402
 from model import Collector  # noqa: E402
 
 
@@ -158,7 +159,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     headers = list(dict.fromkeys(args.headers))
     by_path = {os.path.realpath(os.path.join(args.source_root, h)): h for h in headers}
-    known, templates, used_headers = set(), set(), []
+    known, templates, used_headers, used_static_classes = set(), set(), [], set()
     for path in args.known:
         with open(path, encoding='utf-8') as f:
             for line in f:
@@ -167,6 +168,8 @@ def main():
                     templates.add(name)
                 elif kind == 'header':
                     used_headers.append(name)
+                elif kind == 'static':
+                    used_static_classes.add(name)
                 else:
                     known.add(name)
 
@@ -177,12 +180,13 @@ def main():
     collector = Collector(by_path, set(args.opaque), known, templates, args.source_root)
     collector.declare(tu.cursor)
     collector.collect(tu.cursor)
+    statics = static_classes.collect(collector, tu.cursor, used_static_classes)
     parser.resolve_instances(collector)
     if collector.errors:
         for e in collector.errors:
             print(e, file=sys.stderr)
-        print(f'reflect: {len(collector.errors)} member(s) of layer {args.layer} cannot cross; '
-              'give their types a conversion or mark them QUORVEL_HIDDEN', file=sys.stderr)
+        print(f'reflect: {len(collector.errors)} error(s) in layer {args.layer}; a member whose '
+              'type cannot cross needs a conversion or QUORVEL_HIDDEN', file=sys.stderr)
         return 1
 
     # Members may name types that their own header only declares: every unit sees them all.
@@ -191,7 +195,8 @@ def main():
         write_if_changed(os.path.join(args.out, emit.unit_name(h) + '.cpp'), emit.header_file(
             args.layer, h, includes,
             in_dependency_order([t for t in collector.types if t.header == h]),
-            [e for e in collector.extensions if e.header == h]))
+            [e for e in collector.extensions if e.header == h],
+            [s for s in statics if s.header == h]))
     register_h, register_cpp = emit.register_files(
         args.layer, registration_order(headers, collector.types), args.dep)
     write_if_changed(os.path.join(args.out, 'register.h'), register_h)
@@ -199,6 +204,7 @@ def main():
     write_if_changed(os.path.join(args.out, 'types.txt'),
                      ''.join(f'type {t.cpp}\n' for t in collector.types) +
                      ''.join(f'template {t}\n' for t in sorted(collector.own_templates)) +
+                     ''.join(f'static {s.full}\n' for s in statics) +
                      ''.join(f'header {h}\n' for h in includes))
     if args.depfile:
         write_depfile(args.depfile, tu, args.source_root)

@@ -10,7 +10,7 @@ $includes#include "platform/reflect/bind.h"
 
 namespace Platform::Reflect::Generated::$layer {
 
-void RegisterTypes_$unit(Registry& registry) {
+${tags}void RegisterTypes_$unit(Registry& registry) {
     (void)registry;
 $types}
 
@@ -49,6 +49,19 @@ void RegisterGeneratedTypes(Registry& registry) {
 $dep_calls$type_calls$extension_calls}
 
 }  // namespace Platform::Reflect::Generated::$layer
+''')
+
+TAGS = Template('''\
+namespace {
+
+$tags
+}  // namespace
+
+''')
+
+TAG = Template('''\
+// Stands for namespace $full, which has no C++ type, in the registry's index of types.
+struct $tag final {};
 ''')
 
 TYPE = Template('''\
