@@ -6,8 +6,11 @@
 #include "platform/camera/camera.h"
 #include "platform/core/bounds.h"
 #include "platform/core/rect.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // The world box between the world points of the screen points (0, 0, 0) and (viewSize.x,
 // viewSize.y, 0): centred at their midpoint with z 0, size (dx, dy, 0). `viewSize` in pixels.

@@ -3,7 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/reflect/markers.h"
+
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // The MD5 digest of the UTF-8 bytes of `data`, as 32 lower-case hexadecimal digits.
 std::string GenMD5(std::string_view data);

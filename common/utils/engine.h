@@ -4,9 +4,12 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
+#include "platform/reflect/markers.h"
 
 // Engine and script helpers.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // Sets the current world's target frame rate (frames a second; -1: as fast as possible).
 // Without a world it logs a warning.

@@ -7,9 +7,12 @@
 #include "platform/core/bounds.h"
 #include "platform/core/rect.h"
 #include "platform/core/transform.h"
+#include "platform/reflect/markers.h"
 
 // 2D and 3D geometry in world units and degrees, single precision.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // `v` scaled to length 1; the zero vector when its length is below 1e-5.
 glm::vec2 Normalized(const glm::vec2& v);
@@ -39,9 +42,10 @@ glm::vec3 SetVector3_Z(const glm::vec3& vec, float value);
 
 // Whether the segments a-b and c-d cross, and where (into `intersectPos`, the zero vector when
 // they do not). Segments not in one plane, parallel ones, and ones that only touch at an end
-// do not cross; the plane and parallel tests use the tolerance 1e-6.
-bool TryGetIntersectPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                          const glm::vec3& d, glm::vec3& intersectPos);
+// do not cross; the plane and parallel tests use the tolerance 1e-6. Not for scripts: a vector
+// out parameter cannot cross.
+QUORVEL_HIDDEN bool TryGetIntersectPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                         const glm::vec3& d, glm::vec3& intersectPos);
 
 // (xMin, yMin), (xMin, yMax), (xMax, yMax), (xMax, yMin).
 std::vector<glm::vec2> GetRectCorners(const Platform::Rect& rect);

@@ -4,10 +4,13 @@
 
 #include "platform/core/bounds.h"
 #include "platform/core/rect.h"
+#include "platform/reflect/markers.h"
 #include "platform/render/color.h"
 
 // Editor outlines through Platform::Gizmos, which the game never draws (see there).
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // Draws the twelve edges of the box in `color`: the lower-z face (corners 0-1-2-3-0 of
 // GetBoundsCorners), the uprights 0-4, 1-5, 2-6, 3-7 and the upper-z face (4-5-6-7-4).

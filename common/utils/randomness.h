@@ -5,9 +5,12 @@
 
 #include "common/func/chance.h"
 #include "platform/core/rect.h"
+#include "platform/reflect/markers.h"
 
 // Every draw below comes from Platform::Random::Instance(), in the order given.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // The shared roll object (val 100) for rolls with a percent given per call.
 Common::Func::Chance& chance();
@@ -27,8 +30,9 @@ glm::vec3 Random2DCirclePoint(const glm::vec3& start, float length);
 // are the sides whose gap between the outer and the inner edge (absolute) is above `space`,
 // taken left (x outer xMin..inner xMin, full outer height), top (full outer width, y inner
 // yMax..outer yMax), right, bottom. One strip is drawn with equal chances (integer draw), then
-// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn.
-void RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter, glm::vec2& pos,
-                      float space);
+// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn. Not for
+// scripts: a vector out parameter cannot cross.
+QUORVEL_HIDDEN void RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter,
+                                     glm::vec2& pos, float space);
 
 }  // namespace Common::Utils

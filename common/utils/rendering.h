@@ -5,12 +5,15 @@
 #include "common/collections/map.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tasks/task.h"
 
 // Sprites and colours of renderers. Each operation has one overload per kind of renderer.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // Sets the alpha of the renderer's colour (0 to 1), keeping red, green and blue. Nothing
 // happens without a renderer.

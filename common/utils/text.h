@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/reflect/markers.h"
 #include "platform/render/color.h"
 
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // The number in decimal, as SpriteTextNumber of that text: 305 gives the tags of 3, 0 and 5.
 std::string SpriteTextNumber(int32_t nums);

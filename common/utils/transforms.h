@@ -10,9 +10,12 @@
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/reflect/markers.h"
 
 // Scene-object and transform helpers. World units; Euler angles in degrees.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // Instantiates `template_` (nothing gives nullptr) under `Parent` (nullptr: the active scene's
 // root), puts it at `Pos` (local position when `isLocal`, else world position), with local scale

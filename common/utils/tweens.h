@@ -3,10 +3,13 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/transform.h"
+#include "platform/reflect/markers.h"
 #include "platform/tween/tween.h"
 
 // Tween shortcuts on a transform, through its world's TweenSystem. World units and seconds.
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // Kills the tweens of `trans` without completing them and starts a linear move to (pos.x,
 // pos.y, 0) at `speed` units a second; returns its duration (x-y distance / speed). A speed

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/routine.h"
 #include "platform/tasks/task.h"
 
 namespace Common::Utils {
+
+QUORVEL_STATIC_CLASS;
 
 // The handle of a wait that runs as a routine on a host component.
 struct CoroutineTask {

@@ -263,5 +263,37 @@ TEST_F(CommonReflectionTest, WaitHandlesCarryTheRoutineAndItsTask) {
     EXPECT_TRUE(Read(task.get, &empty).IsNull());
 }
 
+TEST_F(CommonReflectionTest, UtilsFunctionsAreStaticOperationsOfCommonUtils) {
+    const TypeInfo& utils = Type("Common.Utils");
+    EXPECT_EQ(registry.Find("Common::Utils"), &utils);
+    EXPECT_TRUE(utils.constructors.empty());
+
+    EXPECT_EQ(Call(Require(utils.FindStaticOperation("GenMD5"), "GenMD5"), nullptr,
+                   {Dynamic::String("abc")})
+                  .ToString(),
+              "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Call(Require(utils.FindStaticOperation("PercentIncrease"), "PercentIncrease"),
+                   nullptr, {Dynamic::Number(80), Dynamic::Number(25)})
+                  .ToNumber(),
+              100);
+
+    // One argument either way: the binding tells the overloads apart by the argument's type.
+    const Operation& spriteText =
+        Require(utils.FindStaticOperation("SpriteTextNumber"), "SpriteTextNumber");
+    ASSERT_EQ(spriteText.overloads.size(), 2u);
+    std::vector<TypeKind> kinds;
+    for (const Overload& overload : spriteText.overloads) {
+        const TypeKind kind = overload.parameters.at(0).type->kind;
+        kinds.push_back(kind);
+        DynamicWriter out;
+        overload.invoke(
+            nullptr,
+            DynamicArguments({kind == TypeKind::Int ? Dynamic::Int(-7) : Dynamic::String("-7")}),
+            out);
+        EXPECT_EQ(out.Take().ToString(), "<sprite=-><sprite=7>");
+    }
+    EXPECT_EQ(kinds, (std::vector<TypeKind>{TypeKind::Int, TypeKind::String}));
+}
+
 }  // namespace
 }  // namespace Platform::Reflect
