@@ -22,7 +22,8 @@ class JsLoader : public Platform::Js::Loader {
     // A "jsbuiltin/" path loses a trailing ".mjs"; `debugpath` := that path and the built-in
     // text is returned, or, when there is none, the error log gets the path followed by
     // "js 文件不存在" and the text is empty. Any other path: `debugpath` := `filepath` and the
-    // text of the listed module is returned, empty without a log when the list has none.
+    // text of the listed module is returned, empty without a log when the list has none (and
+    // empty with an error log when there is no settings asset at all).
     std::string ReadFile(const std::string& filepath, std::string& debugpath) override;
     // Nothing to release.
     void Close() override {}

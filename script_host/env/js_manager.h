@@ -61,8 +61,9 @@ class JsManager : public Platform::Component {
 
     // Ins := this.
     void OnCreate() override;
-    // Creates a pending environment first; then ticks the environment, if any, by the frame's
-    // scaled time step; then JsOnUpdate.
+    // Creates an environment waiting for this step first (its failure ends the step, logged
+    // by the engine); then ticks the environment, if any, by the frame's scaled time step;
+    // then JsOnUpdate.
     void OnUpdate(float deltaTime) override;
     void OnLateUpdate(float deltaTime) override;
     void OnFixedUpdate(float fixedDeltaTime) override;
