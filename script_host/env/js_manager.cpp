@@ -1,0 +1,127 @@
+#include "script_host/env/js_manager.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "common/event/global_event.h"
+#include "platform/core/log.h"
+#include "platform/js/env.h"
+#include "platform/js/env_value.h"
+#include "platform/js/script_error.h"
+#include "script_host/env/call_if_set.h"
+#include "script_host/env/js_loader.h"
+
+namespace {
+
+using ScriptHost::detail::CallIfSet;
+
+// The failure's message and stack trace as the dispose log line shows them.
+void LogDisposeFailure(std::exception_ptr failure) {
+    std::string message;
+    std::string stack;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Platform::Js::ScriptError& e) {
+        message = e.message();
+        stack = e.stack();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown exception";
+    }
+    Platform::Log::Info(fmt::format("js exception : {0}\n {1}", message, stack));
+}
+
+}  // namespace
+
+JsManager::JsManager(const JsManager& other)
+    : Platform::Component(other),
+      JsOnInitDone(other.JsOnInitDone),
+      JsOnUpdate(other.JsOnUpdate),
+      JsOnLateUpdate(other.JsOnLateUpdate),
+      JsOnFixedUpdate(other.JsOnFixedUpdate),
+      JsOnApplicationQuit(other.JsOnApplicationQuit),
+      JsOnDispose(other.JsOnDispose),
+      JsSettings(other.JsSettings) {}
+
+JsManager::JsManager() = default;
+JsManager::~JsManager() = default;
+
+void JsManager::CreateJSEnv() {
+    bool replacing = jsEnv_ || startPending_;
+    Dispose();
+    // A script of the environment just disposed is still running: its context goes when the
+    // script call returns, and until then no other can be made on this thread.
+    if (replacing && !jsEnv_ && !Platform::Js::Env::CanCreateOnThisThread()) {
+        startPending_ = true;
+        return;
+    }
+    StartEnvironment();
+}
+
+void JsManager::StartEnvironment() {
+    jsEnv_ = NewEnvironment();
+    uint64_t generation = jsEnv_->generation();
+    // Listeners and the bundle may dispose or replace the environment while it starts.
+    auto current = [&]() -> Platform::Js::Env& {
+        if (!jsEnv_ || jsEnv_->generation() != generation) {
+            throw std::logic_error(
+                "JsManager: the script environment was disposed while it was starting");
+        }
+        return *jsEnv_;
+    };
+    Common::Event::GlobalEvent::JsEnvInit->Trigger(Platform::Js::EnvValue(current()));
+    current().Eval("require('Bundle')", "chunk");
+    CallIfSet(JsOnInitDone);
+}
+
+std::unique_ptr<Platform::Js::Env> JsManager::NewEnvironment() {
+    return std::make_unique<Platform::Js::Env>(std::make_unique<JsLoader>(JsSettings), -1);
+}
+
+void JsManager::Dispose() {
+    startPending_ = false;
+    try {
+        CallIfSet(JsOnDispose);
+        if (!jsEnv_) {
+            return;
+        }
+        jsEnv_->Dispose();
+        jsEnv_.reset();
+    } catch (...) {
+        LogDisposeFailure(std::current_exception());
+    }
+}
+
+void JsManager::OnCreate() {
+    Ins = this;
+}
+
+void JsManager::OnUpdate(float deltaTime) {
+    if (startPending_) {
+        startPending_ = false;
+        StartEnvironment();
+    }
+    if (jsEnv_) {
+        jsEnv_->Tick(deltaTime);
+    }
+    CallIfSet(JsOnUpdate, deltaTime);
+}
+
+void JsManager::OnLateUpdate(float deltaTime) {
+    CallIfSet(JsOnLateUpdate, deltaTime);
+}
+
+void JsManager::OnFixedUpdate(float fixedDeltaTime) {
+    CallIfSet(JsOnFixedUpdate, fixedDeltaTime);
+}
+
+void JsManager::OnAppQuit() {
+    if (jsEnv_) {
+        CallIfSet(JsOnApplicationQuit);
+    }
+    Dispose();
+}
