@@ -1,0 +1,67 @@
+#include "platform/js/wrap/instances.h"
+
+#include <js/Object.h>
+
+#include "platform/js/wrap/errors.h"
+
+namespace Platform::Js::Wrap {
+namespace {
+
+constexpr size_t kRecordSlot = 0;
+constexpr size_t kAnchorSlot = 1;
+
+void FinalizeInstance(JS::GCContext*, JSObject* wrapper) {
+    // Frees an instance the wrapper owns; its destructor must not call into scripts (the
+    // records of engine objects and borrowed parts own nothing).
+    delete JS::GetMaybePtrFromReservedSlot<InstanceRecord>(wrapper, kRecordSlot);
+}
+
+const JSClassOps kInstanceOps = {
+    nullptr, nullptr,           nullptr, nullptr, nullptr,
+    nullptr, &FinalizeInstance, nullptr, nullptr, nullptr,
+};
+
+const JSClass kInstanceClass = {
+    "NativeObject",    JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
+    &kInstanceOps,     JS_NULL_CLASS_SPEC,
+    JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
+};
+
+}  // namespace
+
+std::string_view InstanceRecord::typeName() const {
+    if (info) {
+        return info->scriptName;
+    }
+    return box ? std::string_view("boxed object") : std::string_view("native object");
+}
+
+InstanceRecord* RecordOf(JSObject* object) {
+    if (JS::GetClass(object) != &kInstanceClass) {
+        return nullptr;
+    }
+    return JS::GetMaybePtrFromReservedSlot<InstanceRecord>(object, kRecordSlot);
+}
+
+InstanceRecord& LiveRecord(JSObject* wrapper) {
+    InstanceRecord* record = RecordOf(wrapper);
+    if (!record->alive()) {
+        throw ObjectDestroyedError(record->typeName());
+    }
+    return *record;
+}
+
+JSObject* NewInstanceWrapper(JSContext* cx, JS::HandleObject prototype,
+                             std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor) {
+    JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kInstanceClass, prototype));
+    if (!wrapper) {
+        return nullptr;
+    }
+    JS::SetReservedSlot(wrapper, kRecordSlot, JS::PrivateValue(record.release()));
+    if (anchor) {
+        JS::SetReservedSlot(wrapper, kAnchorSlot, JS::ObjectValue(*anchor));
+    }
+    return wrapper;
+}
+
+}  // namespace Platform::Js::Wrap
