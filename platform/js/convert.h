@@ -117,10 +117,9 @@ struct Convert {
     static constexpr bool kThroughTable = true;
     static constexpr std::string_view kExpected = detail::ExpectedText(Reflect::Convert<T>::kind);
     static bool FromScript(EnvCore& core, JS::HandleValue value, T& out) {
-        return detail::ReadThrough(core, value, Reflect::Convert<T>::Describe(),
-                                   [&](const Reflect::Source& source) {
-                                       out = Reflect::Convert<T>::Read(source);
-                                   });
+        return detail::ReadThrough(
+            core, value, Reflect::Convert<T>::Describe(),
+            [&](const Reflect::Source& source) { out = Reflect::Convert<T>::Read(source); });
     }
     static bool ToScript(EnvCore& core, const T& value, JS::MutableHandleValue out) {
         return detail::WriteThrough(
@@ -150,12 +149,14 @@ struct Convert<detail::InstanceArg<T>> {
 namespace detail {
 
 template <class T>
-concept ThroughTable = requires { Convert<T>::kThroughTable; };
+concept ThroughTable = requires {
+    Convert<T>::kThroughTable;
+};
 
 // An lvalue reference, const or not, to a registered class or struct.
 template <class P>
 concept InstanceReference = std::is_lvalue_reference_v<P> && ThroughTable<std::remove_cvref_t<P>> &&
-                            Reflect::IsInstanceType<std::remove_cvref_t<P>>;
+    Reflect::IsInstanceType<std::remove_cvref_t<P>>;
 
 template <class P>
 struct StoredOf {

@@ -7,9 +7,9 @@
 #include <typeinfo>
 
 #include "platform/js/modules.h"
-#include "platform/reflect/convert.h"
 #include "platform/js/native_errors.h"
 #include "platform/js/wrap/class_builder.h"
+#include "platform/reflect/convert.h"
 
 namespace Platform::Js::Wrap {
 
@@ -22,7 +22,8 @@ namespace {
 // The kind of identity entries for opaque wrappers of boxed objects.
 const char kOpaqueBox = 0;
 
-const JSClass kOpaquePrototypeClass = {"NativeObject",    0, JS_NULL_CLASS_OPS, JS_NULL_CLASS_SPEC,
+const JSClass kOpaquePrototypeClass = {"NativeObject",    0,
+                                       JS_NULL_CLASS_OPS, JS_NULL_CLASS_SPEC,
                                        JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS};
 
 }  // namespace
@@ -52,15 +53,15 @@ bool Binding::IsWrapped(const TypeInfo& type) {
 void Binding::Install() {
     for (const TypeInfo* type : registry_.types()) {
         if (IsWrapped(*type)) {
-            core_.classes().Register(*type->type->type, [this, type](EnvCore&) {
-                return BuildClass(*this, *type);
-            });
+            core_.classes().Register(*type->type->type,
+                                     [this, type](EnvCore&) { return BuildClass(*this, *type); });
         }
     }
     JSContext* cx = core_.cx();
     JS::RootedObject root(cx, namespaces_.NewRoot(cx));
     JS::RootedObject global(cx, core_.global());
-    if (!root || !JS_DefineProperty(cx, global, "native", root, JSPROP_READONLY | JSPROP_PERMANENT) ||
+    if (!root ||
+        !JS_DefineProperty(cx, global, "native", root, JSPROP_READONLY | JSPROP_PERMANENT) ||
         !ProvideModule(core_, "native", root)) {
         throw core_.TakeError();
     }
@@ -249,8 +250,8 @@ bool Binding::ToScript(EnvCore&, const std::shared_ptr<BoxedObject>& object,
         if (info && !IsWrapped(*info)) {
             info = nullptr;
         }
-        void* address = info ? dynamic_cast<void*>(object.get())
-                             : const_cast<void*>(object->identity());
+        void* address =
+            info ? dynamic_cast<void*>(object.get()) : const_cast<void*>(object->identity());
         const void* kind = info ? static_cast<const void*>(info) : &kOpaqueBox;
         if (JSObject* known = identities_.Find(address, kind)) {
             out.setObject(*known);

@@ -83,8 +83,8 @@ void ScriptCallable::Call(const Reflect::Arguments& arguments, Reflect::Sink& re
         ScriptSource source(core, binding, value, signature_.result);
         Reflect::Transfer(source, *signature_.result, result);
     } catch (const ConversionError& error) {
-        throw ScriptError(fmt::format("a script function returned a wrong result: {}",
-                                      error.what()));
+        throw ScriptError(
+            fmt::format("a script function returned a wrong result: {}", error.what()));
     }
 }
 

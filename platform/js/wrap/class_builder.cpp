@@ -14,7 +14,8 @@
 namespace Platform::Js::Wrap {
 namespace {
 
-const JSClass kPrototypeClass = {"NativePrototype",  0, JS_NULL_CLASS_OPS, JS_NULL_CLASS_SPEC,
+const JSClass kPrototypeClass = {"NativePrototype", 0,
+                                 JS_NULL_CLASS_OPS, JS_NULL_CLASS_SPEC,
                                  JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS};
 
 class ClassBuilder {
@@ -43,13 +44,13 @@ class ClassBuilder {
             !JS_LinkConstructorAndPrototype(cx, constructor, prototype)) {
             return nullptr;
         }
-        bool ok = DefineAccessors(prototype, &type_, type_.fields, type_.properties) &&
-                  DefineOperations(prototype, &type_, type_.operations) &&
-                  DefineOperations(prototype, &type_, binding_.registry().Extensions(type_)) &&
-                  DefineAccessors(constructor, nullptr, type_.staticFields,
-                                  type_.staticProperties) &&
-                  DefineOperations(constructor, nullptr, type_.staticOperations) &&
-                  DefineNested(constructor);
+        bool ok =
+            DefineAccessors(prototype, &type_, type_.fields, type_.properties) &&
+            DefineOperations(prototype, &type_, type_.operations) &&
+            DefineOperations(prototype, &type_, binding_.registry().Extensions(type_)) &&
+            DefineAccessors(constructor, nullptr, type_.staticFields, type_.staticProperties) &&
+            DefineOperations(constructor, nullptr, type_.staticOperations) &&
+            DefineNested(constructor);
         if (!ok) {
             return nullptr;
         }
@@ -142,8 +143,8 @@ class ClassBuilder {
             JS::RootedObject getter(cx, NewNestedGetter(cx, kept, name.c_str()));
             JS::RootedObject none(cx);
             JS::RootedId id(cx, binding_.core().Intern(name));
-            if (!getter || !JS_DefinePropertyById(cx, constructor, id, getter, none,
-                                                  JSPROP_ENUMERATE)) {
+            if (!getter ||
+                !JS_DefinePropertyById(cx, constructor, id, getter, none, JSPROP_ENUMERATE)) {
                 return false;
             }
         }

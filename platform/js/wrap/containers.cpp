@@ -37,8 +37,8 @@ void FinalizeContainer(JS::GCContext*, JSObject* wrapper) {
 }
 
 const JSClassOps kContainerOps = {
-    nullptr, nullptr,            nullptr, nullptr, nullptr,
-    nullptr, &FinalizeContainer, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &FinalizeContainer,
+    nullptr, nullptr, nullptr,
 };
 
 const JSClass kContainerClass = {
@@ -126,34 +126,34 @@ bool ListSet(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool ListAdd(JSContext* cx, unsigned argc, JS::Value* vp) {
     return Run<false>(cx, argc, vp, "add", [](EnvCore& core, Binding* b, auto& args, auto& live) {
-        ListOf(live, "add").add(live.address,
-                                ScriptSource(core, b, args.get(0), live.type->element, 0));
+        ListOf(live, "add")
+            .add(live.address, ScriptSource(core, b, args.get(0), live.type->element, 0));
         args.rval().setUndefined();
         return true;
     });
 }
 
 bool ListRemove(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Run<false>(cx, argc, vp, "remove", [cx](EnvCore& core, Binding* b, auto& args,
-                                                   auto& live) {
-        const Reflect::ListOps& ops = ListOf(live, "remove");
-        JS::RootedValue item(cx);
-        for (size_t i = 0; i < ops.count(live.address); ++i) {
-            ScriptSink sink(core, b, &item);
-            ops.get(live.address, i, sink);
-            bool same = false;
-            if (!JS::StrictlyEqual(cx, item, args.get(0), &same)) {
-                return false;
-            }
-            if (same) {
-                ops.removeAt(live.address, i);
-                args.rval().setBoolean(true);
-                return true;
-            }
-        }
-        args.rval().setBoolean(false);
-        return true;
-    });
+    return Run<false>(cx, argc, vp, "remove",
+                      [cx](EnvCore& core, Binding* b, auto& args, auto& live) {
+                          const Reflect::ListOps& ops = ListOf(live, "remove");
+                          JS::RootedValue item(cx);
+                          for (size_t i = 0; i < ops.count(live.address); ++i) {
+                              ScriptSink sink(core, b, &item);
+                              ops.get(live.address, i, sink);
+                              bool same = false;
+                              if (!JS::StrictlyEqual(cx, item, args.get(0), &same)) {
+                                  return false;
+                              }
+                              if (same) {
+                                  ops.removeAt(live.address, i);
+                                  args.rval().setBoolean(true);
+                                  return true;
+                              }
+                          }
+                          args.rval().setBoolean(false);
+                          return true;
+                      });
 }
 
 bool ListRemoveAt(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -173,19 +173,19 @@ bool ListClear(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool ListIterator(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Run<false>(cx, argc, vp, "[Symbol.iterator]", [cx](EnvCore& core, Binding* b,
-                                                              auto& args, auto& live) {
-        JS::RootedValue snapshot(cx);
-        ScriptSink sink(core, b, &snapshot);
-        const Reflect::ListOps& ops = *live.type->list;
-        size_t count = ops.count(live.address);
-        sink.BeginList(count);
-        for (size_t i = 0; i < count; ++i) {
-            ops.get(live.address, i, sink);
-        }
-        sink.EndList();
-        return IteratorOf(cx, snapshot, args.rval());
-    });
+    return Run<false>(cx, argc, vp, "[Symbol.iterator]",
+                      [cx](EnvCore& core, Binding* b, auto& args, auto& live) {
+                          JS::RootedValue snapshot(cx);
+                          ScriptSink sink(core, b, &snapshot);
+                          const Reflect::ListOps& ops = *live.type->list;
+                          size_t count = ops.count(live.address);
+                          sink.BeginList(count);
+                          for (size_t i = 0; i < count; ++i) {
+                              ops.get(live.address, i, sink);
+                          }
+                          sink.EndList();
+                          return IteratorOf(cx, snapshot, args.rval());
+                      });
 }
 
 bool MapCount(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -211,8 +211,7 @@ bool MapGet(JSContext* cx, unsigned argc, JS::Value* vp) {
     });
 }
 
-bool Has(EnvCore& core, Binding* binding, const JS::CallArgs& args,
-         const Containers::Live& live) {
+bool Has(EnvCore& core, Binding* binding, const JS::CallArgs& args, const Containers::Live& live) {
     JS::RootedValue ignored(core.cx());
     ScriptSink sink(core, binding, &ignored);
     return live.type->map->get(live.address, KeyOf(core, binding, args, live), sink);
@@ -247,8 +246,7 @@ bool MapAdd(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool MapRemove(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Run<true>(cx, argc, vp, "remove", [](EnvCore& core, Binding* b, auto& args,
-                                                auto& live) {
+    return Run<true>(cx, argc, vp, "remove", [](EnvCore& core, Binding* b, auto& args, auto& live) {
         args.rval().setBoolean(live.type->map->remove(live.address, KeyOf(core, b, args, live)));
         return true;
     });
@@ -263,13 +261,13 @@ bool MapClear(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool MapIterator(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Run<true>(cx, argc, vp, "[Symbol.iterator]", [cx](EnvCore& core, Binding* b,
-                                                             auto& args, auto& live) {
-        JS::RootedValue snapshot(cx);
-        ScriptSink sink(core, b, &snapshot);
-        live.type->map->entries(live.address, sink);
-        return IteratorOf(cx, snapshot, args.rval());
-    });
+    return Run<true>(cx, argc, vp, "[Symbol.iterator]",
+                     [cx](EnvCore& core, Binding* b, auto& args, auto& live) {
+                         JS::RootedValue snapshot(cx);
+                         ScriptSink sink(core, b, &snapshot);
+                         live.type->map->entries(live.address, sink);
+                         return IteratorOf(cx, snapshot, args.rval());
+                     });
 }
 
 const JSPropertySpec kListProperties[] = {

@@ -50,8 +50,10 @@ void SweepEntries(JSTracer* trc, Map& map, WrapperOf wrapperOf) {
 }  // namespace
 
 void IdentityTable::Sweep(JSTracer* trc) {
-    SweepEntries(trc, objects_, [](ObjectEntry& entry) -> auto& { return entry.wrapper; });
-    SweepEntries(trc, others_, [](JS::Heap<JSObject*>& wrapper) -> auto& { return wrapper; });
+    SweepEntries(
+        trc, objects_, [](ObjectEntry & entry) -> auto& { return entry.wrapper; });
+    SweepEntries(
+        trc, others_, [](JS::Heap<JSObject*> & wrapper) -> auto& { return wrapper; });
 }
 
 void IdentityTable::Clear() {

@@ -53,7 +53,8 @@ InstanceRecord& LiveRecord(JSObject* wrapper) {
 
 JSObject* NewInstanceWrapper(JSContext* cx, JS::HandleObject prototype,
                              std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor) {
-    JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kInstanceClass, prototype));
+    // Nothing below can collect, so the new object needs no root.
+    JSObject* wrapper = JS_NewObjectWithGivenProto(cx, &kInstanceClass, prototype);
     if (!wrapper) {
         return nullptr;
     }

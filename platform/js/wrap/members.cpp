@@ -35,8 +35,8 @@ bool SelfOf(JSContext* cx, const JS::CallArgs& args, const Reflect::TypeInfo& ow
         self = record->info->Upcast(record->instance, owner);
     }
     if (!self) {
-        return ThrowTypeError(cx, fmt::format("{} called on something that is not a {}", name,
-                                              owner.scriptName));
+        return ThrowTypeError(
+            cx, fmt::format("{} called on something that is not a {}", name, owner.scriptName));
     }
     return true;
 }
@@ -70,11 +70,12 @@ bool GetMember(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::RootedObject wrapper(cx, record ? &args.thisv().toObject() : nullptr);
         Anchor anchor{wrapper, record};
         if (data.field && IsLive(*data.field->type)) {
-            data.binding->containers().Wrap(data.field->address(self), *data.field->type,
-                                            data.name, anchor, args.rval());
+            data.binding->containers().Wrap(data.field->address(self), *data.field->type, data.name,
+                                            anchor, args.rval());
             return true;
         }
-        ScriptSink sink(data.binding->core(), data.binding, args.rval(), record ? &anchor : nullptr);
+        ScriptSink sink(data.binding->core(), data.binding, args.rval(),
+                        record ? &anchor : nullptr);
         (data.field ? data.field->get : data.property->get)(self, sink);
         return true;
     });
@@ -138,7 +139,7 @@ bool Construct(JSContext* cx, unsigned argc, JS::Value* vp) {
     return Guarded(cx, data.name, [&] { return Invoke(cx, args, data, nullptr); });
 }
 
-bool GetNested(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool GetNested(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const NestedData& data = DataOf<NestedData>(args);
     JSObject* nested = data.binding->ClassObject(*data.type);

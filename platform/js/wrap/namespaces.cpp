@@ -21,8 +21,9 @@ const JSClassOps kNamespaceOps = {
 };
 
 const JSClass kNamespaceClass = {
-    "NativeNamespace", JSCLASS_HAS_RESERVED_SLOTS(1), &kNamespaceOps,
-    JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT,            JS_NULL_OBJECT_OPS,
+    "NativeNamespace", JSCLASS_HAS_RESERVED_SLOTS(1),
+    &kNamespaceOps,    JS_NULL_CLASS_SPEC,
+    JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
 };
 
 JSObject* NewNamespace(JSContext* cx, const NamespaceTree::Node& node) {
@@ -101,7 +102,8 @@ NamespaceTree::NamespaceTree(const Reflect::Registry& registry,
     Node& platform = Child(nodes_.front(), "Platform");
     for (int dimension = 2; dimension <= 4; ++dimension) {
         // A registered type of the same name keeps the name.
-        auto [entry, added] = platform.entries.try_emplace(std::string(Vectors::kNames[dimension - 2]));
+        auto [entry, added] =
+            platform.entries.try_emplace(std::string(Vectors::kNames[dimension - 2]));
         if (added) {
             entry->second.vectorDimension = dimension;
         }
@@ -112,7 +114,8 @@ NamespaceTree::Node& NamespaceTree::Child(Node& parent, std::string_view name) {
     Entry& entry = parent.entries[std::string(name)];
     if (!entry.node) {
         Node& child = nodes_.emplace_back();
-        child.path = parent.path.empty() ? std::string(name) : parent.path + "." + std::string(name);
+        child.path =
+            parent.path.empty() ? std::string(name) : parent.path + "." + std::string(name);
         entry.node = &child;
     }
     return const_cast<Node&>(*entry.node);

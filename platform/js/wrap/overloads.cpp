@@ -30,9 +30,9 @@ const Reflect::TypeInfo* InstanceTypeOf(const TypeRef& type, const Reflect::Regi
     return instance ? registry.Find(*t) : nullptr;
 }
 
-bool IsArray(JSContext* cx, JS::HandleObject object) {
+bool IsArray(JSContext* cx, JS::HandleValue value) {
     bool isArray = false;
-    if (!JS::IsArrayObject(cx, object, &isArray)) {
+    if (!JS::IsArrayObject(cx, value, &isArray)) {
         JS_ClearPendingException(cx);
         return false;
     }
@@ -134,21 +134,19 @@ bool Accepts(JSContext* cx, const TypeRef& type, JS::HandleValue value,
             return value.isNullOrUndefined();
         case TypeKind::List:
         case TypeKind::Pair: {
-            JS::RootedObject rooted(cx, object);
-            return object && (IsArray(cx, rooted) ||
-                              (type.kind == TypeKind::List && LiveKind(object, live) &&
-                               live == TypeKind::List));
+            return object &&
+                   (IsArray(cx, value) || (type.kind == TypeKind::List && LiveKind(object, live) &&
+                                           live == TypeKind::List));
         }
         case TypeKind::Map: {
             if (!object) {
                 return false;
             }
-            JS::RootedObject rooted(cx, object);
             glm::vec4 ignored;
             if (LiveKind(object, live)) {
                 return live == TypeKind::Map;
             }
-            return !IsArray(cx, rooted) && !RecordOf(object) && !Vectors::Read(object, ignored) &&
+            return !IsArray(cx, value) && !RecordOf(object) && !Vectors::Read(object, ignored) &&
                    !JS::IsCallable(object);
         }
         case TypeKind::Optional:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/js/convert.h"
 #include "platform/js/env_core.h"
 #include "platform/js/native_errors.h"
 #include "platform/js/wrap/script_sink.h"
@@ -28,8 +29,9 @@ bool CanceledError(JSContext* cx, const std::string& message, JS::MutableHandleV
         return false;
     }
     JS::RootedObject error(cx, &out.toObject());
-    JS::RootedString name(cx, JS_NewStringCopyZ(cx, "CanceledError"));
-    return name && JS_DefineProperty(cx, error, "name", name, 0);
+    JS::RootedValue name(cx);
+    return Convert<std::string>::ToScript(EnvCore::From(cx), "CanceledError", &name) &&
+           JS_DefineProperty(cx, error, "name", name, 0);
 }
 
 }  // namespace
@@ -129,8 +131,8 @@ void PromiseTable::Settle(JS::HandleObject promise, Ended& end) {
                                &value);
             break;
     }
-    ok = ok && (resolve ? JS::ResolvePromise(cx, promise, value)
-                        : JS::RejectPromise(cx, promise, value));
+    ok = ok &&
+         (resolve ? JS::ResolvePromise(cx, promise, value) : JS::RejectPromise(cx, promise, value));
     if (!ok) {
         core_.ReportPending("settling the promise of a task failed");
     }

@@ -457,8 +457,8 @@ CallArguments::CallArguments(EnvCore& core, Binding* binding, const JS::CallArgs
         more_.resize(count_ - kInline);
     }
     for (size_t i = 0; i < count_; ++i) {
-        Slot(i) = ScriptSource(core, binding, args.get(i), signature.parameters[i],
-                               static_cast<int>(i));
+        Slot(i) =
+            ScriptSource(core, binding, args.get(i), signature.parameters[i], static_cast<int>(i));
     }
 }
 

@@ -49,8 +49,8 @@ JSObject* NewVector(JSContext* cx, JS::HandleObject prototype, const glm::vec4& 
 bool Component(JSContext* cx, const JS::CallArgs& args, int& index, JS::MutableHandleObject self) {
     index = js::GetFunctionNativeReserved(&args.callee(), 0).toInt32();
     if (!args.thisv().isObject() || DimensionOf(&args.thisv().toObject()) <= index) {
-        return ThrowTypeError(cx, fmt::format("vector component {} read from something else",
-                                              kComponents[index]));
+        return ThrowTypeError(
+            cx, fmt::format("vector component {} read from something else", kComponents[index]));
     }
     self.set(&args.thisv().toObject());
     return true;
@@ -75,8 +75,8 @@ bool SetComponent(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     if (!args.get(0).isNumber()) {
-        return ThrowTypeError(cx, fmt::format("vector component {} must be a number",
-                                              kComponents[index]));
+        return ThrowTypeError(
+            cx, fmt::format("vector component {} must be a number", kComponents[index]));
     }
     JS::SetReservedSlot(self, index, JS::NumberValue(args[0].toNumber()));
     args.rval().setUndefined();
@@ -193,11 +193,11 @@ bool Vectors::Build(EnvCore& core, int dimension) {
     for (int i = 0; i < dimension; ++i) {
         JS::RootedValue index(cx, JS::Int32Value(i));
         JS::RootedObject getter(cx, NewFunction(cx, &GetComponent, 0, 0, kComponents[i], index));
-        JS::RootedObject setter(cx, getter ? NewFunction(cx, &SetComponent, 1, 0, kComponents[i],
-                                                         index)
-                                           : nullptr);
+        JS::RootedObject setter(
+            cx, getter ? NewFunction(cx, &SetComponent, 1, 0, kComponents[i], index) : nullptr);
         JS::RootedId id(cx, core.Intern(kComponents[i]));
-        if (!setter || !JS_DefinePropertyById(cx, prototype, id, getter, setter, JSPROP_ENUMERATE)) {
+        if (!setter ||
+            !JS_DefinePropertyById(cx, prototype, id, getter, setter, JSPROP_ENUMERATE)) {
             return false;
         }
     }
