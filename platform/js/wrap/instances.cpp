@@ -7,7 +7,7 @@
 namespace Platform::Js::Wrap {
 namespace {
 
-constexpr size_t kRecordSlot = 0;
+constexpr size_t kRecordSlot = 0;  // as RecordOf reads it
 constexpr size_t kAnchorSlot = 1;
 
 void FinalizeInstance(JS::GCContext*, JSObject* wrapper) {
@@ -21,26 +21,19 @@ const JSClassOps kInstanceOps = {
     nullptr, &FinalizeInstance, nullptr, nullptr, nullptr,
 };
 
+}  // namespace
+
 const JSClass kInstanceClass = {
     "NativeObject",    JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
     &kInstanceOps,     JS_NULL_CLASS_SPEC,
     JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
 };
 
-}  // namespace
-
 std::string_view InstanceRecord::typeName() const {
     if (info) {
         return info->scriptName;
     }
     return box ? std::string_view("boxed object") : std::string_view("native object");
-}
-
-InstanceRecord* RecordOf(JSObject* object) {
-    if (JS::GetClass(object) != &kInstanceClass) {
-        return nullptr;
-    }
-    return JS::GetMaybePtrFromReservedSlot<InstanceRecord>(object, kRecordSlot);
 }
 
 InstanceRecord& LiveRecord(JSObject* wrapper) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <js/Object.h>
 #include <jsapi.h>
 
 #include <memory>
@@ -43,8 +44,16 @@ struct Anchor {
     const InstanceRecord* record;
 };
 
+// The class of instance wrappers.
+extern const JSClass kInstanceClass;
+
 // The record of an instance wrapper, or nullptr for any other object.
-InstanceRecord* RecordOf(JSObject* object);
+inline InstanceRecord* RecordOf(JSObject* object) {
+    if (JS::GetClass(object) != &kInstanceClass) {
+        return nullptr;
+    }
+    return JS::GetMaybePtrFromReservedSlot<InstanceRecord>(object, 0);
+}
 // The live record of a wrapper: throws ObjectDestroyedError when its object was destroyed.
 InstanceRecord& LiveRecord(JSObject* wrapper);
 

@@ -32,7 +32,8 @@ bool SelfOf(JSContext* cx, const JS::CallArgs& args, const Reflect::TypeInfo& ow
         if (!record->alive()) {
             throw ObjectDestroyedError(record->typeName());
         }
-        self = record->info->Upcast(record->instance, owner);
+        self = record->info == &owner ? record->instance
+                                      : record->info->Upcast(record->instance, owner);
     }
     if (!self) {
         return ThrowTypeError(

@@ -27,9 +27,11 @@ struct OperationData : MemberData {
     std::string name;
     const std::vector<Reflect::Overload>* overloads = nullptr;
     bool constructor = false;
-    // Overload indices by argument count, and per overload the registered type each instance
-    // parameter wants (nullptr for other parameters), for choosing between overloads.
+    // Overload indices by argument count, the overload when it is the only one of its count,
+    // and per overload the registered type each instance parameter wants (nullptr for other
+    // parameters), for choosing between overloads.
     std::vector<std::vector<size_t>> byCount;
+    std::vector<const Reflect::Overload*> onlyByCount;
     std::vector<std::vector<const Reflect::TypeInfo*>> instanceTypes;
 };
 

@@ -98,6 +98,11 @@ void IndexOverloads(OperationData& operation, const Reflect::Registry& registry)
             operation.byCount.resize(count + 1);
         }
         operation.byCount[count].push_back(i);
+        if (operation.onlyByCount.size() <= count) {
+            operation.onlyByCount.resize(count + 1);
+        }
+        operation.onlyByCount[count] =
+            operation.byCount[count].size() == 1 ? &overloads[i] : nullptr;
         std::vector<const Reflect::TypeInfo*>& types = operation.instanceTypes.emplace_back();
         for (const Reflect::Parameter& parameter : overloads[i].parameters) {
             types.push_back(InstanceTypeOf(*parameter.type, registry));
@@ -160,16 +165,12 @@ bool Accepts(JSContext* cx, const TypeRef& type, JS::HandleValue value,
     return false;
 }
 
-const Reflect::Overload* ChooseOverload(JSContext* cx, const JS::CallArgs& args,
-                                        const OperationData& operation) {
+const Reflect::Overload* ChooseAmongOverloads(JSContext* cx, const JS::CallArgs& args,
+                                              const OperationData& operation) {
     size_t count = args.length();
     const std::vector<Reflect::Overload>& overloads = *operation.overloads;
     if (count < operation.byCount.size() && !operation.byCount[count].empty()) {
         const std::vector<size_t>& candidates = operation.byCount[count];
-        // The only overload of this count: reading its arguments names any mismatch.
-        if (candidates.size() == 1) {
-            return &overloads[candidates.front()];
-        }
         for (size_t candidate : candidates) {
             const Reflect::Overload& overload = overloads[candidate];
             bool all = true;

@@ -81,29 +81,32 @@ void ScriptSink::Put(JS::HandleValue value) {
     }
 }
 
+void ScriptSink::PutScalar(const JS::Value& value) {
+    if (!open_ || open_->levels.empty()) {
+        out_.set(value);  // a call's result: no root needed on the way
+        return;
+    }
+    JS::RootedValue rooted(core_.cx(), value);
+    Put(rooted);
+}
+
 void ScriptSink::WriteNull() {
-    Put(JS::NullHandleValue);
+    PutScalar(JS::NullValue());
 }
 
 void ScriptSink::WriteBool(bool value) {
-    JS::RootedValue v(core_.cx(), JS::BooleanValue(value));
-    Put(v);
+    PutScalar(JS::BooleanValue(value));
 }
 
 void ScriptSink::WriteInt(int64_t value) {
-    JS::RootedValue v(core_.cx());
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max()) {
-        v.setInt32(static_cast<int32_t>(value));
-    } else {
-        v.setNumber(static_cast<double>(value));
-    }
-    Put(v);
+    bool small = value >= std::numeric_limits<int32_t>::min() &&
+                 value <= std::numeric_limits<int32_t>::max();
+    PutScalar(small ? JS::Int32Value(static_cast<int32_t>(value))
+                    : JS::NumberValue(static_cast<double>(value)));
 }
 
 void ScriptSink::WriteNumber(double value) {
-    JS::RootedValue v(core_.cx(), JS::NumberValue(value));
-    Put(v);
+    PutScalar(JS::NumberValue(value));
 }
 
 void ScriptSink::WriteString(std::string_view value) {

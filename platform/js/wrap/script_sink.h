@@ -53,6 +53,8 @@ class ScriptSink final : public Reflect::Sink {
 
     // Where the next value goes: `out`, or the innermost open list or map.
     void Put(JS::HandleValue value);
+    // The same for a value that holds no heap pointer.
+    void PutScalar(const JS::Value& value);
     void Begin(bool map, JSObject* container);
     JS::Value End(bool map);
     Binding& RequireBinding(std::string_view what);

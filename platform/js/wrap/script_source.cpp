@@ -31,7 +31,7 @@ using Reflect::TypeRef;
 struct ScriptSource::Items {
     explicit Items(JSContext* cx) : values(cx) {}
     JS::PersistentRootedVector<JS::Value> values;
-    std::vector<ScriptSource> sources;
+    std::vector<std::unique_ptr<ScriptSource>> sources;
     bool map = false;
 };
 
@@ -91,8 +91,6 @@ std::string Describe(JSContext* cx, JS::HandleValue value) {
 
 }  // namespace
 
-ScriptSource::ScriptSource() : location_(JS::UndefinedHandleValue.address()) {}
-
 ScriptSource::ScriptSource(EnvCore& core, Binding* binding, JS::HandleValue value,
                            const TypeRef* expected, int argument)
     : core_(&core),
@@ -112,9 +110,10 @@ ScriptSource::ScriptSource(const ScriptSource& parent, const JS::Value* location
       index_(index),
       key_(key) {}
 
-ScriptSource::ScriptSource(ScriptSource&&) noexcept = default;
-ScriptSource& ScriptSource::operator=(ScriptSource&&) noexcept = default;
-ScriptSource::~ScriptSource() = default;
+void ScriptSource::DropItems() {
+    delete items_;
+    items_ = nullptr;
+}
 
 JSContext* ScriptSource::cx() const {
     return core_->cx();
@@ -375,10 +374,10 @@ const ScriptSource::Items& ScriptSource::Read() const {
             part = type->kind == TypeKind::Pair && i == 0 ? type->key : type->element;
         }
         size_t index = items->map ? i / 2 : i;
-        items->sources.push_back(
-            ScriptSource(*this, items->values.begin() + i, part, index, items->map && i % 2 == 0));
+        items->sources.emplace_back(new ScriptSource(*this, items->values.begin() + i, part, index,
+                                                     items->map && i % 2 == 0));
     }
-    items_ = std::move(items);
+    items_ = items.release();
     return *items_;
 }
 
@@ -395,7 +394,7 @@ const Reflect::Source& ScriptSource::Element(size_t index) const {
     if (index >= items.sources.size()) {
         throw std::out_of_range(fmt::format("{} has no element {}", Where(), index));
     }
-    return items.sources[index];
+    return *items.sources[index];
 }
 
 const Reflect::Source& ScriptSource::Key(size_t index) const {
@@ -406,12 +405,12 @@ const Reflect::Source& ScriptSource::Key(size_t index) const {
     if (index * 2 >= items.sources.size()) {
         throw std::out_of_range(fmt::format("{} has no entry {}", Where(), index));
     }
-    return items.sources[index * 2];
+    return *items.sources[index * 2];
 }
 
 const Reflect::Source& ScriptSource::MapValue(size_t index) const {
     Key(index);
-    return items_->sources[index * 2 + 1];
+    return *items_->sources[index * 2 + 1];
 }
 
 std::shared_ptr<Reflect::Callable> ScriptSource::ToCallable(
@@ -439,38 +438,41 @@ std::vector<uint8_t> ScriptSource::ToBytes() const {
     return std::vector<uint8_t>(data, data + length);
 }
 
+template <class TypeOf>
+void CallArguments::Read(EnvCore& core, Binding* binding, const JS::CallArgs& args, TypeOf typeOf) {
+    sources_ = reinterpret_cast<ScriptSource*>(inline_);
+    if (count_ > kInline) {
+        more_.reset(new unsigned char[count_ * sizeof(ScriptSource)]);
+        sources_ = reinterpret_cast<ScriptSource*>(more_.get());
+    }
+    for (size_t i = 0; i < count_; ++i) {
+        new (&sources_[i]) ScriptSource(core, binding, args.get(i), typeOf(i), static_cast<int>(i));
+    }
+}
+
 CallArguments::CallArguments(EnvCore& core, Binding* binding, const JS::CallArgs& args,
                              const std::vector<Reflect::Parameter>& parameters)
     : count_(parameters.size()) {
-    if (count_ > kInline) {
-        more_.resize(count_ - kInline);
-    }
-    for (size_t i = 0; i < count_; ++i) {
-        Slot(i) = ScriptSource(core, binding, args.get(i), parameters[i].type, static_cast<int>(i));
-    }
+    Read(core, binding, args, [&](size_t i) { return parameters[i].type; });
 }
 
 CallArguments::CallArguments(EnvCore& core, Binding* binding, const JS::CallArgs& args,
                              const Reflect::Signature& signature)
     : count_(signature.parameters.size()) {
-    if (count_ > kInline) {
-        more_.resize(count_ - kInline);
-    }
-    for (size_t i = 0; i < count_; ++i) {
-        Slot(i) =
-            ScriptSource(core, binding, args.get(i), signature.parameters[i], static_cast<int>(i));
-    }
+    Read(core, binding, args, [&](size_t i) { return signature.parameters[i]; });
 }
 
-ScriptSource& CallArguments::Slot(size_t index) {
-    return index < kInline ? inline_[index] : more_[index - kInline];
+CallArguments::~CallArguments() {
+    for (size_t i = count_; i > 0; --i) {
+        sources_[i - 1].~ScriptSource();
+    }
 }
 
 const Reflect::Source& CallArguments::At(size_t index) const {
     if (index >= count_) {
         throw std::out_of_range(fmt::format("argument {} missing", index + 1));
     }
-    return index < kInline ? inline_[index] : more_[index - kInline];
+    return sources_[index];
 }
 
 }  // namespace Platform::Js::Wrap

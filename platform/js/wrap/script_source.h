@@ -31,13 +31,16 @@ class Binding;
 // interface); a wrapper of a destroyed engine object throws ObjectDestroyedError.
 class ScriptSource final : public Reflect::Source {
   public:
-    ScriptSource();  // undefined
     // `argument` numbers the value in messages (from 0; -1 for "the value").
     ScriptSource(EnvCore& core, Binding* binding, JS::HandleValue value,
                  const Reflect::TypeRef* expected, int argument = -1);
-    ScriptSource(ScriptSource&&) noexcept;
-    ScriptSource& operator=(ScriptSource&&) noexcept;
-    ~ScriptSource() override;
+    ScriptSource(const ScriptSource&) = delete;
+    ScriptSource& operator=(const ScriptSource&) = delete;
+    ~ScriptSource() override {
+        if (items_) {
+            DropItems();
+        }
+    }
 
     JS::HandleValue value() const { return JS::HandleValue::fromMarkedLocation(location_); }
 
@@ -63,6 +66,7 @@ class ScriptSource final : public Reflect::Source {
 
     ScriptSource(const ScriptSource& parent, const JS::Value* location,
                  const Reflect::TypeRef* expected, size_t index, bool key);
+    void DropItems();
     [[noreturn]] void Mismatch(std::string_view expected) const;
     // "argument 2", "argument 2, element 1", "the value, key 3"
     std::string Where() const;
@@ -78,7 +82,7 @@ class ScriptSource final : public Reflect::Source {
     const ScriptSource* parent_ = nullptr;
     size_t index_ = 0;
     bool key_ = false;
-    mutable std::unique_ptr<Items> items_;
+    mutable Items* items_ = nullptr;  // owned; read on first use
 };
 
 // The arguments of one script call read as an overload's parameters: Count() is the number
@@ -91,16 +95,21 @@ class CallArguments final : public Reflect::Arguments {
                   const std::vector<Reflect::Parameter>& parameters);
     CallArguments(EnvCore& core, Binding* binding, const JS::CallArgs& args,
                   const Reflect::Signature& signature);
+    ~CallArguments() override;
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
 
     size_t Count() const override { return count_; }
     const Reflect::Source& At(size_t index) const override;
 
   private:
-    ScriptSource& Slot(size_t index);
+    template <class TypeOf>
+    void Read(EnvCore& core, Binding* binding, const JS::CallArgs& args, TypeOf typeOf);
 
     size_t count_;
-    ScriptSource inline_[kInline];
-    std::vector<ScriptSource> more_;
+    ScriptSource* sources_;
+    alignas(ScriptSource) unsigned char inline_[kInline * sizeof(ScriptSource)];
+    std::unique_ptr<unsigned char[]> more_;
 };
 
 }  // namespace Platform::Js::Wrap
