@@ -9,6 +9,7 @@
 #include "platform/js/wrap/binding.h"
 #include "platform/js/wrap/delegate_shapes.h"
 #include "platform/js/wrap/script_source.h"
+#include "platform/physics/collider2d.h"
 #include "support/js_wrap_test.h"
 #include "tests/platform/js_wrap_fixture/gadget.h"
 
@@ -109,6 +110,7 @@ bool CrossesTyped(EnvCore& core, ScriptFunction function) {
 
 TEST_F(WrapCallablesTest, RegisteredDelegateShapesTakeTheTypedPath) {
     RegisterDelegateShape<void(int, glm::vec3)>(*env);
+    RegisterDelegateShape<void(Collider2D&)>(*env);
     RegisterDelegateShape<void(int, Transform&)>(*env);
     RegisterDelegateShape<bool(Value)>(*env);
     RegisterDelegateShape<std::vector<int>(int)>(*env);
@@ -116,8 +118,9 @@ TEST_F(WrapCallablesTest, RegisteredDelegateShapesTakeTheTypedPath) {
     RegisterDelegateShape<void(int, glm::vec3)>(*env);  // again: no change
     EXPECT_EQ(RegisteredDelegateShapes(*env),
               (std::vector<std::type_index>{
-                  typeid(Function<void(int, glm::vec3)>), typeid(Function<void(int, Transform&)>),
-                  typeid(Function<bool(Value)>), typeid(Function<std::vector<int>(int)>),
+                  typeid(Function<void(int, glm::vec3)>), typeid(Function<void(Collider2D&)>),
+                  typeid(Function<void(int, Transform&)>), typeid(Function<bool(Value)>),
+                  typeid(Function<std::vector<int>(int)>),
                   typeid(Function<void(std::string, std::vector<std::string>)>)}));
 
     ScriptFunction record = EvalFunction("(id, to) => { globalThis.moved = id + ' ' + to; }");
@@ -138,6 +141,13 @@ TEST_F(WrapCallablesTest, RegisteredDelegateShapesTakeTheTypedPath) {
     EvalFunction("(n, t) => { t.localPosition = new native.Platform.Vector3(n, n, n); }")
         .As<void(int, Transform&)>()(7, entity->transform());
     EXPECT_EQ(entity->transform().localPosition(), glm::vec3(7));
+    // The wrapper of a component has the class of its own type, whatever type it crossed as.
+    BoxCollider2D* box = entity->AddComponent<BoxCollider2D>();
+    EvalFunction(
+        "(c) => { globalThis.touched = (c instanceof native.Platform.BoxCollider2D) + "
+        "' ' + c.entity.name + ' ' + c.size; }")
+        .As<void(Collider2D&)>()(*box);
+    EXPECT_EQ(Eval("touched").asString(), "true mover (1, 1)");
     EXPECT_TRUE(EvalFunction("(v) => v.name === 'mover'").As<bool(Value)>()(Value(entity)));
     EXPECT_EQ(EvalFunction("(n) => [n, n * 2]").As<std::vector<int>(int)>()(3),
               (std::vector<int>{3, 6}));

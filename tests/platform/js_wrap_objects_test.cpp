@@ -58,6 +58,8 @@ TEST_F(WrapObjectsTest, TouchingADestroyedObjectThrows) {
         EXPECT_NE(thrown.find("object has been destroyed"), std::string::npos) << touch;
         EXPECT_EQ(thrown.substr(0, 6), "Error:") << touch;
     }
+    EXPECT_TRUE(
+        Eval("(() => { try { doomed.name; } catch (e) { return e.nativeType; } })()").isNull());
     EXPECT_TRUE(Eval("doomed instanceof native.Platform.Entity").asBool());
     EXPECT_EQ(Eval("doomed"), Value());  // as a dynamic value it reads as missing
 }

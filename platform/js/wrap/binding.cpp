@@ -187,9 +187,15 @@ void Binding::WrapInstance(void* instance, const TypeRef& type, Lifetime lifetim
         record->instance = type.copy(instance);
         record->keep = std::shared_ptr<void>(record->instance, type.destroy);
     } else {
+        // The wrapper known for this address is reused unless the memory now holds another
+        // object: its engine object was destroyed, or it was reached through another one.
         if (JSObject* known = identities_.Find(instance, kind)) {
-            out.setObject(*known);
-            return;
+            const InstanceRecord& existing = *RecordOf(known);
+            bool sameOwner = !anchor || !anchor->record || existing.bound == anchor->record->bound;
+            if (existing.alive() && sameOwner) {
+                out.setObject(*known);
+                return;
+            }
         }
         if (anchor) {
             anchorWrapper = anchor->wrapper;

@@ -37,7 +37,7 @@ bool CallCppCallable(JSContext* cx, unsigned argc, JS::Value* vp) {
     } catch (const ConversionError& error) {
         return ThrowInvalidArguments(cx, holder.name, error.what());
     } catch (...) {
-        return ThrowCurrentException(cx);
+        return ThrowCaught(cx);
     }
 }
 

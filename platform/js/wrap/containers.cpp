@@ -64,7 +64,7 @@ bool Run(JSContext* cx, unsigned argc, JS::Value* vp, const char* method, Body&&
     } catch (const ConversionError& error) {
         return ThrowInvalidArguments(cx, fmt::format("{}.{}", live.name, method), error.what());
     } catch (...) {
-        return ThrowCurrentException(cx);
+        return ThrowCaught(cx);
     }
 }
 
@@ -323,9 +323,14 @@ void Containers::Wrap(void* address, const Reflect::TypeRef& type, std::string_v
                       const Anchor& anchor, JS::MutableHandleValue out) {
     EnvCore& core = binding_.core();
     JSContext* cx = core.cx();
+    // As for instances: a known wrapper is reused unless the memory now holds another container.
     if (JSObject* known = binding_.identities().Find(address, &type)) {
-        out.setObject(*known);
-        return;
+        auto* existing = JS::GetMaybePtrFromReservedSlot<ContainerRecord>(known, kRecordSlot);
+        Ref<Object> bound = anchor.record ? anchor.record->bound : Ref<Object>();
+        if (existing->bound == bound && (!bound.wasAssigned() || bound)) {
+            out.setObject(*known);
+            return;
+        }
     }
     JS::RootedObject prototype(cx, Prototype(type.kind == TypeKind::Map));
     JS::RootedObject wrapper(

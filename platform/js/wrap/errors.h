@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jsapi.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,5 +22,10 @@ class ObjectDestroyedError : public std::runtime_error {
     explicit ObjectDestroyedError(std::string_view typeName)
         : std::runtime_error(std::string(typeName) + ": object has been destroyed") {}
 };
+
+// Inside a catch block: the exception being handled as a script exception, as
+// ThrowCurrentException makes it, except that the binding's own errors (a destroyed object)
+// carry no `nativeType`. Returns false.
+bool ThrowCaught(JSContext* cx);
 
 }  // namespace Platform::Js::Wrap

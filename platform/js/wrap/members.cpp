@@ -55,7 +55,7 @@ bool Guarded(JSContext* cx, const std::string& name, Body&& body) {
     } catch (const ConversionError& error) {
         return ThrowInvalidArguments(cx, name, error.what());
     } catch (...) {
-        return ThrowCurrentException(cx);
+        return ThrowCaught(cx);
     }
 }
 
