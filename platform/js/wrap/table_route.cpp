@@ -18,7 +18,7 @@ bool ReadThroughTable(EnvCore& core, JS::HandleValue value, const Reflect::TypeR
     } catch (const Wrap::ConversionError&) {
         return false;  // the caller names what was expected
     } catch (...) {
-        return ThrowCaught(core.cx());
+        return Wrap::ThrowCaught(core.cx());
     }
 }
 
@@ -29,7 +29,7 @@ bool WriteThroughTable(EnvCore& core, JS::MutableHandleValue out,
         write(sink, context);
         return true;
     } catch (...) {
-        return ThrowCaught(core.cx());
+        return Wrap::ThrowCaught(core.cx());
     }
 }
 
