@@ -89,11 +89,13 @@ TEST_F(WrapObjectsTest, ScriptOwnedInstancesLiveAsLongAsTheirWrapper) {
         levels.add(5);
     )");
     Collect();
+    env->Tick(0);
     // The two kept ones remain: `levels` keeps the Gadget holding it.
     EXPECT_EQ(Gadget::alive, before + 2);
     EXPECT_EQ(Eval("keeper.name + ' ' + levels.get(0)").asString(), "kept 5");
     Eval("globalThis.keeper = null; globalThis.levels = null;");
     Collect();
+    env->Tick(0);  // what collected wrappers owned goes at the next tick
     EXPECT_EQ(Gadget::alive, before);
 }
 

@@ -102,6 +102,7 @@ const TypeInfo* Binding::WrappedTypeOf(const TypeRef& type) const {
 
 JSObject* Binding::NewWrapper(std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor) {
     JSContext* cx = core_.cx();
+    record->released = &released_;
     JS::RootedObject prototype(cx, record->info ? Prototype(*record->info) : OpaquePrototype());
     JSObject* wrapper =
         prototype ? NewInstanceWrapper(cx, prototype, std::move(record), anchor) : nullptr;
@@ -303,6 +304,13 @@ void Binding::Trace(JSTracer* trc) {
         JS::TraceEdge(trc, &prototype, "wrapped prototype");
     }
     JS::TraceEdge(trc, &opaquePrototype_, "opaque prototype");
+}
+
+void Binding::OnTick() {
+    std::vector<std::shared_ptr<void>> released = std::move(released_);
+    released_.clear();
+    released.clear();
+    promises_.SettleEnded();
 }
 
 void Binding::Sweep(JSTracer* trc, void* data) {

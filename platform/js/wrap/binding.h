@@ -32,7 +32,8 @@ struct MemberData {
 // registry, builds class objects on first use, keeps one wrapper per C++ thing (IdentityTable)
 // and owns the per-environment state of vectors, live containers, promises and delegate
 // shapes. Everything it holds in the heap is traced by the environment's tracer or swept as a
-// weak pointer, and cleared on dispose.
+// weak pointer, and cleared on dispose. What a collected wrapper owned is released at the start
+// of the next tick, never inside the collection.
 class Binding final : public ObjectBridge {
   public:
     Binding(EnvCore& core, const Reflect::Registry& registry);
@@ -88,7 +89,7 @@ class Binding final : public ObjectBridge {
     // --- ObjectBridge
     void Trace(JSTracer* trc) override;
     void OnDispose() override;
-    void OnTick() override { promises_.SettleEnded(); }
+    void OnTick() override;
     bool ToScript(EnvCore& core, Object& object, JS::MutableHandleValue out) override;
     bool ToScript(EnvCore& core, const std::shared_ptr<BoxedObject>& object,
                   JS::MutableHandleValue out) override;
@@ -112,6 +113,8 @@ class Binding final : public ObjectBridge {
     std::unordered_map<const Reflect::TypeInfo*, JS::Heap<JSObject*>> prototypes_;
     JS::Heap<JSObject*> opaquePrototype_;
     std::vector<std::unique_ptr<MemberData>> members_;
+    // What collected wrappers owned, released at the next tick (or when the binding goes).
+    std::vector<std::shared_ptr<void>> released_;
 };
 
 }  // namespace Platform::Js::Wrap

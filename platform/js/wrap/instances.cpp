@@ -11,9 +11,11 @@ constexpr size_t kRecordSlot = 0;  // as RecordOf reads it
 constexpr size_t kAnchorSlot = 1;
 
 void FinalizeInstance(JS::GCContext*, JSObject* wrapper) {
-    // Frees an instance the wrapper owns; its destructor must not call into scripts (the
-    // records of engine objects and borrowed parts own nothing).
-    delete JS::GetMaybePtrFromReservedSlot<InstanceRecord>(wrapper, kRecordSlot);
+    auto* record = JS::GetMaybePtrFromReservedSlot<InstanceRecord>(wrapper, kRecordSlot);
+    if (record->keep && record->released) {
+        record->released->push_back(std::move(record->keep));
+    }
+    delete record;
 }
 
 const JSClassOps kInstanceOps = {

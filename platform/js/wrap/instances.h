@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -27,6 +28,9 @@ struct InstanceRecord {
     // Shares ownership of an instance the wrapper owns (created by a script, a copy of a value
     // type, a temporary) or of a shared object; empty for a borrowed one.
     std::shared_ptr<void> keep;
+    // Where the finalizer of the wrapper leaves `keep`: the instance is released later, outside
+    // the collection, since its destructor may run any game code.
+    std::vector<std::shared_ptr<void>>* released = nullptr;
     // The boxed object the wrapper stands for, given back as itself.
     std::shared_ptr<BoxedObject> box;
 
