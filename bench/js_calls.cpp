@@ -3,8 +3,10 @@
 //   C++ → script: a Platform::Function made from a script function, against
 //                 JS_CallFunctionValue on the same function;
 //   script → C++: a script loop calling a C++ function exposed through Env::NewFunction,
-//                 against the same loop calling a bare JSNative.
-// The ratios are printed at the end; targets: at most 1.3× and 2× the bare calls.
+//                 against the same loop calling a bare JSNative;
+//   wrapped:      a script loop calling a method of a registry-wrapped class (calc.Add(s, i)),
+//                 against the same loop calling a bare JSNative as a method of a plain object.
+// The ratios are printed at the end; targets: at most 1.3×, 2× and 2× the bare calls.
 #include <benchmark/benchmark.h>
 #include <js/CallAndConstruct.h>
 #include <jsapi.h>
@@ -17,6 +19,9 @@
 
 #include "platform/js/builtin_modules.h"
 #include "platform/js/env.h"
+#include "platform/js/wrap/bind_registry.h"
+#include "platform/reflect/bind.h"
+#include "platform/reflect/registry.h"
 
 namespace {
 
@@ -47,6 +52,36 @@ bool BareAdd(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+class Calculator {
+  public:
+    double Add(double a, double b) const { return a + b; }
+};
+
+// Calculator registered as the generated code registers a class (tools/reflect/templates.py).
+const Platform::Reflect::Registry& BenchTypes() {
+    using namespace Platform::Reflect;
+    static Registry* registry = [] {
+        auto* made = new Registry();
+        TypeInfo info = NewType<Calculator>("Bench::Calculator", "Bench.Calculator", "Calculator",
+                                            TypeCategory::Class);
+        info.constructors = DefaultConstructors<Calculator>();
+        info.operations.push_back(Operation{
+            "Add",
+            {Overload{{Parameter{"a", &TypeOf<double>()}, Parameter{"b", &TypeOf<double>()}},
+                      &TypeOf<double>(),
+                      [](void* self, const Arguments& args, Sink& out) {
+                          ExpectCount(args, 2);
+                          Return(out, [&]() -> decltype(auto) {
+                              return static_cast<Calculator*>(self)->Add(Arg<double>(args, 0),
+                                                                         Arg<double>(args, 1));
+                          });
+                      }}}});
+        made->Add(std::move(info));
+        return made;
+    }();
+    return *registry;
+}
+
 void Setup() {
     env->Global().Set("add", env->NewFunction<double(double, double)>(
                                     "add", [](double a, double b) { return a + b; })
@@ -64,6 +99,18 @@ void Setup() {
         globalThis.loopBare = function (n) {
             let s = 0;
             for (let i = 0; i < n; i++) s = bareAdd(s, i);
+            return s;
+        };
+        const calc = new native.Bench.Calculator();
+        const bareCalc = {Add: bareAdd};
+        globalThis.loopWrapped = function (n) {
+            let s = 0;
+            for (let i = 0; i < n; i++) s = calc.Add(s, i);
+            return s;
+        };
+        globalThis.loopBareMethod = function (n) {
+            let s = 0;
+            for (let i = 0; i < n; i++) s = bareCalc.Add(s, i);
             return s;
         };
     )",
@@ -116,10 +163,20 @@ void ScriptToCppBinding(benchmark::State& state) {
     ScriptLoop(state, "loopBinding");
 }
 
+void WrappedBare(benchmark::State& state) {
+    ScriptLoop(state, "loopBareMethod");
+}
+
+void WrappedOperation(benchmark::State& state) {
+    ScriptLoop(state, "loopWrapped");
+}
+
 BENCHMARK(CppToScriptBare);
 BENCHMARK(CppToScriptBinding);
 BENCHMARK(ScriptToCppBare);
 BENCHMARK(ScriptToCppBinding);
+BENCHMARK(WrappedBare);
+BENCHMARK(WrappedOperation);
 
 // Prints as usual and keeps each benchmark's fastest repetition for the ratios: on a shared
 // machine other load only ever adds time, so the minimum is the steadiest estimate.
@@ -169,11 +226,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     Env environment(std::make_unique<BuiltinsOnly>());
     env = &environment;
+    Platform::Js::BindRegistry(environment, BenchTypes());
     Setup();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "C++ -> script", "CppToScriptBinding", "CppToScriptBare", 1, 1.3);
     PrintRatio(reporter, "script -> C++", "ScriptToCppBinding", "ScriptToCppBare", kLoopCalls, 2.0);
+    PrintRatio(reporter, "wrapped operation", "WrappedOperation", "WrappedBare", kLoopCalls, 2.0);
     benchmark::Shutdown();
     return 0;
 }

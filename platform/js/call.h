@@ -34,6 +34,27 @@ R FromScriptResult(EnvCore& core, JS::HandleValue result) {
     }
 }
 
+// Calls `function` with arguments of the declared parameter types P (a reference to a
+// registered class passes the caller's instance, not a copy).
+template <class R, class... P>
+R CallScript(const ScriptFunction& function, const std::remove_cvref_t<P>&... args) {
+    EnvCore& core = function.core();
+    EnvCore::CallScope scope(core);
+    JS::RootedValue result(core.cx());
+    if constexpr (sizeof...(P) == 0) {
+        CallFunction(core, function.box()->object(), JS::HandleValueArray::empty(), &result);
+    } else {
+        JS::RootedValueArray<sizeof...(P)> argv(core.cx());
+        size_t index = 0;
+        if (!(ParameterToScript<P>(core, args, argv[index++]) && ...)) {
+            throw core.TakeError();
+        }
+        // Read the object only now: converting the arguments may have moved it.
+        CallFunction(core, function.box()->object(), argv, &result);
+    }
+    return FromScriptResult<R>(core, result);
+}
+
 template <class Sig>
 struct FunctionOf;
 
@@ -44,7 +65,7 @@ struct FunctionOf<R(A...)> {
             return {};
         }
         return Function<R(A...)>(function.callableId(), [function](A... args) -> R {
-            return function.template Call<R>(args...);
+            return CallScript<R, A...>(function, args...);
         });
     }
 };
@@ -53,21 +74,7 @@ struct FunctionOf<R(A...)> {
 
 template <class R, class... A>
 R ScriptFunction::Call(const A&... args) const {
-    EnvCore& core = this->core();
-    EnvCore::CallScope scope(core);
-    JS::RootedValue result(core.cx());
-    if constexpr (sizeof...(A) == 0) {
-        detail::CallFunction(core, box_->object(), JS::HandleValueArray::empty(), &result);
-    } else {
-        JS::RootedValueArray<sizeof...(A)> argv(core.cx());
-        size_t index = 0;
-        if (!(Convert<detail::Stored<A>>::ToScript(core, args, argv[index++]) && ...)) {
-            throw core.TakeError();
-        }
-        // Read the object only now: converting the arguments may have moved it.
-        detail::CallFunction(core, box_->object(), argv, &result);
-    }
-    return detail::FromScriptResult<R>(core, result);
+    return detail::CallScript<R, A...>(*this, args...);
 }
 
 template <class Sig>

@@ -26,6 +26,9 @@ class ObjectBridge {
     virtual void Trace(JSTracer*) {}
     // The environment is going: clear every JS::Heap field now, while the context lives.
     virtual void OnDispose() {}
+    // The start of each tick, before the queued Promise jobs run: work the bridge deferred to a
+    // safe moment (settling promises of tasks that ended meanwhile) runs here.
+    virtual void OnTick() {}
     // The wrapper of `object`; false with a pending exception on failure.
     virtual bool ToScript(EnvCore& core, Object& object, JS::MutableHandleValue out) = 0;
     virtual bool ToScript(EnvCore& core, const std::shared_ptr<BoxedObject>& object,

@@ -1,9 +1,11 @@
 #include "platform/js/convert.h"
 
+#include <js/Array.h>
 #include <js/BigInt.h>
 #include <js/Object.h>
 
 #include "platform/core/object.h"
+#include "platform/core/value_array.h"
 #include "platform/js/native_errors.h"
 
 namespace Platform::Js {
@@ -11,6 +13,24 @@ namespace {
 
 bool ThrowNoBridge(JSContext* cx, const std::string& what) {
     return ThrowTypeError(cx, what + " has no script wrapper in this environment");
+}
+
+// A fresh array of the converted items.
+bool ValueArrayToScript(EnvCore& core, const ValueArray& array, JS::MutableHandleValue out) {
+    JSContext* cx = core.cx();
+    JS::RootedObject items(cx, JS::NewArrayObject(cx, array.items.size()));
+    if (!items) {
+        return false;
+    }
+    JS::RootedValue item(cx);
+    for (size_t i = 0; i < array.items.size(); ++i) {
+        if (!ToScriptValue(core, array.items[i], &item) ||
+            !JS_DefineElement(cx, items, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
+            return false;
+        }
+    }
+    out.setObject(*items);
+    return true;
 }
 
 }  // namespace
@@ -67,6 +87,9 @@ bool ToScriptValue(EnvCore& core, const Value& value, JS::MutableHandleValue out
         }
         case Value::Kind::Boxed: {
             const std::shared_ptr<BoxedObject>& boxed = value.asBoxed();
+            if (const ValueArray* array = AsValueArray(value)) {
+                return ValueArrayToScript(core, *array, out);
+            }
             if (auto script = std::dynamic_pointer_cast<ScriptObjectBox>(boxed)) {
                 return Convert<ScriptObject>::ToScript(core, ScriptObject(std::move(script)), out);
             }

@@ -103,8 +103,9 @@ class EnvCore {
     // --- tick
     // Milliseconds of the timer clock: the sum of the time fed to Tick.
     double nowMilliseconds() const { return nowMs_; }
-    // Advances the timer clock, runs the Promise jobs, the due timers (each followed by the
-    // jobs it queued), then reports promises rejected without a handler.
+    // Advances the timer clock, lets the object bridge settle what it deferred (OnTick), runs
+    // the Promise jobs, the due timers (each followed by the jobs it queued), then reports
+    // promises rejected without a handler.
     void Tick(double deltaSeconds);
     // The timers' entry point, set by the built-in init module.
     void SetTimerRunner(JSObject* runner) { timerRunner_ = runner; }

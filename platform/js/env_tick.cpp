@@ -9,6 +9,9 @@ void EnvCore::Tick(double deltaSeconds) {
     if (deltaSeconds > 0) {
         nowMs_ += deltaSeconds * 1000.0;
     }
+    if (bridge_) {
+        bridge_->OnTick();
+    }
     js::RunJobs(cx_);
     if (timerRunner_ && !disposed_) {
         JS::RootedValue runner(cx_, JS::ObjectValue(*timerRunner_));

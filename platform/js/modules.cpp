@@ -20,6 +20,15 @@ const char* const kModuleParameters[] = {"exports",    "require",   "module",
 constexpr unsigned kScriptParameters = 5;
 constexpr unsigned kBuiltinParameters = 6;
 
+bool HasModuleExtension(std::string_view name) {
+    for (std::string_view extension : kModuleExtensions) {
+        if (name.ends_with(extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view DirectoryOf(std::string_view path) {
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
@@ -158,15 +167,27 @@ std::optional<std::string> ResolveModuleName(std::string_view fromPath, std::str
 }
 
 std::vector<std::string> ModuleCandidates(const std::string& resolved) {
-    for (std::string_view extension : kModuleExtensions) {
-        if (resolved.ends_with(extension)) {
-            return {resolved};
-        }
+    if (HasModuleExtension(resolved)) {
+        return {resolved};
     }
     if (resolved.starts_with(kBuiltinPrefix)) {
         return {resolved + ".mjs"};
     }
     return {resolved + ".js", resolved + ".json", resolved + "/index.js"};
+}
+
+bool ProvideModule(EnvCore& core, const std::string& name, JS::HandleObject exports) {
+    JSContext* cx = core.cx();
+    JS::RootedObject module(cx, JS_NewPlainObject(cx));
+    JS::RootedId exportsKey(cx, core.Intern("exports"));
+    JS::RootedValue loaded(cx, JS::TrueValue());
+    if (!module || !JS_DefinePropertyById(cx, module, exportsKey, exports, JSPROP_ENUMERATE) ||
+        !DefineString(core, module, "id", name) ||
+        !JS_DefineProperty(cx, module, "loaded", loaded, JSPROP_ENUMERATE)) {
+        return false;
+    }
+    core.AddModule(name, module);
+    return true;
 }
 
 JSObject* NewRequireFunction(EnvCore& core, std::string_view fromPath) {
@@ -192,6 +213,11 @@ bool RequireModule(EnvCore& core, std::string_view fromPath, std::string_view na
         return ThrowError(cx, fmt::format("cannot resolve module '{}' from '{}'", name,
                                           fromPath.empty() ? "the root" : fromPath));
     }
+    JS::RootedId exportsKey(cx, core.Intern("exports"));
+    if (JSObject* provided = HasModuleExtension(*resolved) ? nullptr : core.FindModule(*resolved)) {
+        JS::RootedObject module(cx, provided);
+        return JS_GetPropertyById(cx, module, exportsKey, exports);
+    }
     std::vector<std::string> candidates = ModuleCandidates(*resolved);
     const std::string* path = nullptr;
     for (const std::string& candidate : candidates) {
@@ -204,7 +230,6 @@ bool RequireModule(EnvCore& core, std::string_view fromPath, std::string_view na
         return ThrowError(cx, fmt::format("cannot find module '{}' (tried {})", name,
                                           fmt::join(candidates, ", ")));
     }
-    JS::RootedId exportsKey(cx, core.Intern("exports"));
     if (JSObject* cached = core.FindModule(*path)) {
         JS::RootedObject module(cx, cached);
         return JS_GetPropertyById(cx, module, exportsKey, exports);

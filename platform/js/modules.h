@@ -26,6 +26,7 @@ class EnvCore;
 //   any other name                                       name + ".js", name + ".json",
 //                                                        name + "/index.js"
 //
+// A module the binding provides (ProvideModule) is served under its name before any candidate.
 // A module is read and evaluated once per environment; later requires of the same resolved
 // path return the cached `module.exports` (a module required again while it is still being
 // evaluated returns its exports so far). A ".json" module's exports are the parsed text;
@@ -39,6 +40,12 @@ class EnvCore;
 std::optional<std::string> ResolveModuleName(std::string_view fromPath, std::string_view name);
 // The loader paths tried for a resolved name, in order.
 std::vector<std::string> ModuleCandidates(const std::string& resolved);
+
+// Makes `require(name)` give `exports` in this environment, before any loader path is asked:
+// for modules the binding provides as objects (`native`). `name` is a resolved name without an
+// extension, so it never collides with a module read through the loader. False with a pending
+// exception on failure.
+bool ProvideModule(EnvCore& core, const std::string& name, JS::HandleObject exports);
 
 // A `require` function resolving from `fromPath`; nullptr with a pending exception on failure.
 JSObject* NewRequireFunction(EnvCore& core, std::string_view fromPath);

@@ -42,9 +42,6 @@ NativeCallable* CallableBehind(JSObject* object, JSNative native);
 bool ThrowArgumentMismatch(JSContext* cx, const NativeCallable& callable, size_t index,
                            std::string_view expected, JS::HandleValue got);
 
-template <class T>
-using Stored = std::remove_cvref_t<T>;
-
 }  // namespace detail
 
 template <class Sig>
@@ -81,7 +78,7 @@ struct NativeTrampoline<R(A...)> {
             args.rval().setUndefined();
             return true;
         } else {
-            return Convert<detail::Stored<R>>::ToScript(
+            return detail::ParameterToScript<R>(
                 core, callable.function(std::move(std::get<I>(values))...), args.rval());
         }
     }

@@ -66,8 +66,14 @@ void AddInterface(TypeInfo& info) {
                                         }});
 }
 
+[[noreturn]] void ThrowCountMismatch(const Arguments& arguments, size_t count);
+
 // Throws unless the call passes exactly `count` arguments.
-void ExpectCount(const Arguments& arguments, size_t count);
+inline void ExpectCount(const Arguments& arguments, size_t count) {
+    if (arguments.Count() != count) {
+        ThrowCountMismatch(arguments, count);
+    }
+}
 
 template <class M>
 struct MemberPointer;

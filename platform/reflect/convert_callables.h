@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/core/delegate.h"
@@ -10,7 +11,9 @@
 
 // Conversion table entries for Platform::Function and Platform::Delegate. A C++ function
 // crosses as a Callable that keeps its CallableId; a far-side Callable becomes a Function under
-// the Callable's id, so "remove the same function" and "read back the same function" work.
+// the Callable's id, so "remove the same function" and "read back the same function" work. A
+// Callable with a typed function of the wanted signature (its TypedFunction) gives that function
+// itself: a C++ function comes back unchanged, and a far side can offer a direct typed call.
 namespace Platform::Reflect {
 
 template <class R, class... A>
@@ -73,6 +76,9 @@ class FunctionCallable<R(A...)> final : public Callable {
     explicit FunctionCallable(Function<R(A...)> function) : function_(std::move(function)) {}
     CallableId Id() const override { return function_.id(); }
     const Signature& signature() const override { return SignatureOf<R, A...>(); }
+    const void* TypedFunction(const std::type_info& functionType) const override {
+        return functionType == typeid(Function<R(A...)>) ? &function_ : nullptr;
+    }
     void Call(const Arguments& arguments, Sink& result) const override {
         if (arguments.Count() != sizeof...(A)) {
             throw std::invalid_argument("callable takes " + std::to_string(sizeof...(A)) +
@@ -125,6 +131,9 @@ struct Convert<Function<R(A...)>> {
         std::shared_ptr<Callable> callable = source.ToCallable(SignatureOf<R, A...>());
         if (!callable) {
             return {};
+        }
+        if (const void* typed = callable->TypedFunction(typeid(Function<R(A...)>))) {
+            return *static_cast<const Function<R(A...)>*>(typed);
         }
         CallableId id = callable->Id();
         return Function<R(A...)>(id, [callable = std::move(callable)](A... arguments) -> R {

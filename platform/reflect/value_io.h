@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/delegate.h"
@@ -96,6 +97,13 @@ class Callable {
     virtual const Signature& signature() const = 0;
     // Reads the arguments, calls, writes the result (WriteNull for void).
     virtual void Call(const Arguments& arguments, Sink& result) const = 0;
+    // A typed function this callable can stand for without the generic Call: a pointer to a
+    // Platform::Function whose type is `functionType`, valid while the callable lives; nullptr
+    // when it has none of that type. Convert<Function<Sig>> copies it instead of wrapping Call.
+    virtual const void* TypedFunction(const std::type_info& functionType) const {
+        (void)functionType;
+        return nullptr;
+    }
 };
 
 }  // namespace Platform::Reflect
