@@ -6,12 +6,16 @@
 
 #include "common/resource/mgr.h"
 #include "common/resource/startup_hooks.h"
+#include "gameplay/startup/startup_hooks.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/assets/content_folder.h"
 #include "platform/core/log.h"
 #include "platform/reflect/process_registry.h"
 #include "platform/startup/startup_hooks.h"
 #include "reflect/common/register.h"
+#include "reflect/gameplay/register.h"
+#include "reflect/script_host/register.h"
+#include "script_host/startup/startup_hooks.h"
 
 namespace Quorvel::App {
 namespace {
@@ -57,7 +61,11 @@ std::string FirstScene(const std::filesystem::path& contentFolder) {
 void RegisterLayers() {
     Platform::Reflect::Generated::common::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
+    Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(
+        Platform::Reflect::ProcessRegistry());
     Common::Resource::AddStartupHooks();
+    GamePlay::Js::AddStartupHooks();
+    GamePlay::AddStartupHooks();
 }
 
 int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFolder,

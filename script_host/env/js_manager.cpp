@@ -11,6 +11,8 @@
 #include "platform/js/env.h"
 #include "platform/js/env_value.h"
 #include "platform/js/script_error.h"
+#include "platform/js/wrap/bind_registry.h"
+#include "platform/reflect/process_registry.h"
 #include "script_host/env/call_if_set.h"
 #include "script_host/env/js_loader.h"
 
@@ -79,7 +81,9 @@ void JsManager::StartEnvironment() {
 }
 
 std::unique_ptr<Platform::Js::Env> JsManager::NewEnvironment() {
-    return std::make_unique<Platform::Js::Env>(std::make_unique<JsLoader>(JsSettings), -1);
+    auto env = std::make_unique<Platform::Js::Env>(std::make_unique<JsLoader>(JsSettings), -1);
+    Platform::Js::BindRegistry(*env, Platform::Reflect::ProcessRegistry());
+    return env;
 }
 
 void JsManager::Dispose() {

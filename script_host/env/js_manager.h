@@ -73,7 +73,8 @@ class JsManager : public Platform::Component {
   private:
     // Steps 2 to 7 of CreateJSEnv: the environment is created, announced and runs the bundle.
     void StartEnvironment();
-    // A new environment over a new JsLoader: the one place environments are made.
+    // A new environment over a new JsLoader, with the wrappers of the process registry
+    // installed: the one place environments are made.
     std::unique_ptr<Platform::Js::Env> NewEnvironment();
 
     std::unique_ptr<Platform::Js::Env> jsEnv_;

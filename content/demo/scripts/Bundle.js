@@ -1,0 +1,39 @@
+// The demo bundle's entry module: keeps the hero's state and the attribute answers on the
+// script side, and wires them to the game's callback table and frame callbacks.
+const native = require('native');
+const { Hero } = require('./game/hero');
+const { Attributes } = require('./game/attributes');
+const { FrameClock } = require('./game/frame_clock');
+
+const manager = native.JsManager.Ins;
+const tool = native.Quorvel.JsTool.ins;
+const clock = new FrameClock();
+const hero = new Hero({ maxHp: 100 });
+const attributes = new Attributes();
+
+tool.GetRoleAttr = (attr) => hero.attr(attr);
+tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
+tool.GetBuffAttr = (id, attr) => attributes.buff(id, attr);
+tool.GetFinalBulletAttr = (eid, bid, attr) => attributes.bullet(eid, bid, attr);
+tool.GetEmitterBulletModel = (eid) => attributes.bulletModel(eid);
+tool.AddGold = (num) => hero.addGold(num);
+tool.AddHp = (num) => hero.heal(num);
+tool.AddHpPercent = (num) => hero.heal(Math.ceil((hero.maxHp * num) / 100));
+tool.AddExtraHp = (num) => hero.addExtraHp(num);
+tool.EnemyDrop = (id, pos) => console.log(`bundle: monster ${id} drops at ${pos.x}, ${pos.y}`);
+
+async function firstSecond() {
+    await clock.seconds(1);
+    console.log(`bundle: 1 s of game time in ${clock.frames} frames, ${hero.describe()}`);
+}
+
+manager.JsOnInitDone = () => {
+    console.log(`bundle: ready, ${hero.describe()}`);
+    firstSecond().catch((error) => console.error('bundle: first second failed', error));
+};
+manager.JsOnUpdate = (dt) => clock.update(dt);
+manager.JsOnLateUpdate = () => clock.lateUpdate();
+manager.JsOnFixedUpdate = () => clock.fixedUpdate();
+manager.JsOnApplicationQuit = () =>
+    console.log(`bundle: quitting after ${clock.frames} frames, ${hero.describe()}`);
+manager.JsOnDispose = () => console.log('bundle: disposed');
