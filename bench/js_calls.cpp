@@ -11,12 +11,11 @@
 #include <js/CallAndConstruct.h>
 #include <jsapi.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "platform/js/builtin_modules.h"
 #include "platform/js/env.h"
 #include "platform/js/wrap/bind_registry.h"
@@ -178,61 +177,21 @@ BENCHMARK(ScriptToCppBinding);
 BENCHMARK(WrappedBare);
 BENCHMARK(WrappedOperation);
 
-// Prints as usual and keeps each benchmark's fastest repetition for the ratios: on a shared
-// machine other load only ever adds time, so the minimum is the steadiest estimate.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const std::string& name = run.run_name.function_name;
-            double time = run.GetAdjustedRealTime();
-            auto it = times.find(name);
-            if (it == times.end() || time < it->second) {
-                times[name] = time;
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
-// `callsPerRun`: the calls one benchmark iteration makes, for the time per call.
-void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& binding,
-                const std::string& bare, int callsPerRun, double target) {
-    auto a = reporter.times.find(binding);
-    auto b = reporter.times.find(bare);
-    if (a == reporter.times.end() || b == reporter.times.end()) {
-        return;
-    }
-    double ratio = a->second / b->second;
-    std::printf("%s per call: binding %.1f ns, bare %.1f ns, ratio %.2f (target <= %.2f) %s\n",
-                what, a->second / callsPerRun, b->second / callsPerRun, ratio, target,
-                ratio <= target ? "met" : "MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Ten repetitions of each, interleaved at random, so that a burst of other load does not
-    // land on one side of a ratio. Flags given on the command line come later and win.
-    std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_repetitions=10"),
-                               const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    Bench::InitializeInterleaved(argc, argv);
     Env environment(std::make_unique<BuiltinsOnly>());
     env = &environment;
     Platform::Js::BindRegistry(environment, BenchTypes());
     Setup();
-    RatioReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "C++ -> script", "CppToScriptBinding", "CppToScriptBare", 1, 1.3);
-    PrintRatio(reporter, "script -> C++", "ScriptToCppBinding", "ScriptToCppBare", kLoopCalls, 2.0);
-    PrintRatio(reporter, "wrapped operation", "WrappedOperation", "WrappedBare", kLoopCalls, 2.0);
+    Bench::PrintRatio(reporter, "C++ -> script", "CppToScriptBinding", "CppToScriptBare", 1, 1.3);
+    Bench::PrintRatio(reporter, "script -> C++", "ScriptToCppBinding", "ScriptToCppBare",
+                      kLoopCalls, 2.0);
+    Bench::PrintRatio(reporter, "wrapped operation", "WrappedOperation", "WrappedBare", kLoopCalls,
+                      2.0);
     benchmark::Shutdown();
     return 0;
 }
