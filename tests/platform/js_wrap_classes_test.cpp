@@ -43,6 +43,13 @@ TEST_F(WrapClassesTest, OnlyTheTypesAScriptTouchesAreBuilt) {
     EXPECT_FALSE(IsWrapperBuilt(*env, "WrapFixture.Gadget"));
 }
 
+TEST_F(WrapClassesTest, ANamespaceOfFunctionsIsAClassHoldingItsFunctionsAndTypes) {
+    EXPECT_EQ(Eval("native.Fixture.Tools.Sum(1, 2) + native.Fixture.Tools.Sum(1, 2, 3)"), Value(9));
+    EXPECT_EQ(Eval("native.Fixture.Tools.Repeat('ab')"), Value("abab"));
+    EXPECT_EQ(Eval("new native.Fixture.Tools.Span().to"), Value(0));
+    EXPECT_EQ(Eval("typeof native.Fixture.Tools.Secret"), Value("undefined"));
+}
+
 TEST_F(WrapClassesTest, ConstructorsAndStaticMembers) {
     Gadget::made = 0;
     Eval(R"(

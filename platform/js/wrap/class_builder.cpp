@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/js/native_errors.h"
 #include "platform/js/wrap/binding.h"
@@ -129,9 +131,25 @@ class ClassBuilder {
         return true;
     }
 
+    // The types directly under this one: its nested types, and, for a class that stands for a
+    // namespace (its free functions as static operations), the types declared in that
+    // namespace, whose script names also put them under it.
+    std::vector<const Reflect::TypeInfo*> TypesUnder() const {
+        std::vector<const Reflect::TypeInfo*> under = type_.nested;
+        std::string prefix = type_.scriptName + ".";
+        for (const Reflect::TypeInfo* other : binding_.registry().types()) {
+            std::string_view name = other->scriptName;
+            if (other->enclosing.empty() && name.starts_with(prefix) &&
+                name.find('.', prefix.size()) == std::string_view::npos) {
+                under.push_back(other);
+            }
+        }
+        return under;
+    }
+
     bool DefineNested(JS::HandleObject constructor) {
         JSContext* cx = binding_.core().cx();
-        for (const Reflect::TypeInfo* nested : type_.nested) {
+        for (const Reflect::TypeInfo* nested : TypesUnder()) {
             if (!Binding::IsWrapped(*nested)) {
                 continue;
             }

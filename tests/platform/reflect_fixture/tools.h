@@ -6,10 +6,16 @@
 #include "platform/reflect/markers.h"
 
 // Fixture for the reflection tests: a namespace registered as a static class, with an overload
-// set, a default argument, a hidden function, an extension operation and a detail namespace.
+// set, a default argument, a hidden function, an extension operation, a struct declared in the
+// namespace and a detail namespace.
 namespace Fixture::Tools {
 
 QUORVEL_STATIC_CLASS;
+
+struct Span {
+    int from = 0;
+    int to = 0;
+};
 
 inline int Sum(int a, int b) {
     return a + b;
