@@ -336,6 +336,9 @@ const ScriptSource::Items& ScriptSource::Read() const {
                 if (done) {
                     break;
                 }
+                if (!entry.isObject()) {
+                    Mismatch("a Map whose entries are [key, value] pairs");
+                }
                 JS::RootedObject pair(cx, &entry.toObject());
                 for (uint32_t i = 0; i < 2; ++i) {
                     if (!JS_GetElement(cx, pair, i, &item) || !items->values.append(item)) {
