@@ -112,6 +112,18 @@ JSObject* Binding::NewWrapper(std::unique_ptr<InstanceRecord> record, JS::Handle
     return wrapper;
 }
 
+JSObject* Binding::KnownInstance(const void* address, const TypeInfo* info, const void* kind,
+                                 const Anchor* anchor) {
+    return identities_.Find(address, [&](JSObject* wrapper, const void* known) {
+        const InstanceRecord* record = RecordOf(wrapper);
+        if (!record || !record->alive() ||
+            (anchor && anchor->record && record->bound != anchor->record->bound)) {
+            return false;
+        }
+        return info ? record->info && record->info->IsDerivedFrom(*info) : known == kind;
+    });
+}
+
 void Binding::WrapObject(Object& object, const TypeInfo* declared, JS::MutableHandleValue out) {
     Ref<Object> ref(&object);
     if (JSObject* known = identities_.FindObject(ref)) {
@@ -169,15 +181,9 @@ void Binding::WrapInstance(void* instance, const TypeRef& type, Lifetime lifetim
         record->instance = type.copy(instance);
         record->keep = std::shared_ptr<void>(record->instance, type.destroy);
     } else {
-        // The wrapper known for this address is reused unless the memory now holds another
-        // object: its engine object was destroyed, or it was reached through another one.
-        if (JSObject* known = identities_.Find(instance, kind)) {
-            const InstanceRecord& existing = *RecordOf(known);
-            bool sameOwner = !anchor || !anchor->record || existing.bound == anchor->record->bound;
-            if (existing.alive() && sameOwner) {
-                out.setObject(*known);
-                return;
-            }
+        if (JSObject* known = KnownInstance(instance, info, kind, anchor)) {
+            out.setObject(*known);
+            return;
         }
         if (anchor) {
             anchorWrapper = anchor->wrapper;
@@ -205,7 +211,7 @@ void Binding::WrapShared(std::shared_ptr<void> instance, const TypeRef& type,
                          JS::MutableHandleValue out) {
     const TypeInfo* info = WrappedTypeOf(*type.type);
     const void* kind = info ? static_cast<const void*>(info) : static_cast<const void*>(type.type);
-    if (JSObject* known = identities_.Find(instance.get(), kind)) {
+    if (JSObject* known = KnownInstance(instance.get(), info, kind, nullptr)) {
         out.setObject(*known);
         return;
     }
@@ -238,7 +244,7 @@ bool Binding::ToScript(EnvCore&, const std::shared_ptr<BoxedObject>& object,
         void* address =
             info ? dynamic_cast<void*>(object.get()) : const_cast<void*>(object->identity());
         const void* kind = info ? static_cast<const void*>(info) : &kOpaqueBox;
-        if (JSObject* known = identities_.Find(address, kind)) {
+        if (JSObject* known = KnownInstance(address, info, kind, nullptr)) {
             out.setObject(*known);
             return true;
         }

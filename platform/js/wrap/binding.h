@@ -102,6 +102,11 @@ class Binding final : public ObjectBridge {
     // A wrapper over `record`, with the class of its type (or the opaque prototype).
     JSObject* NewWrapper(std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor);
     JSObject* OpaquePrototype();
+    // A wrapper known at `address` of `info` or a type derived from it (of the tag `kind` when
+    // `info` is null). Never one whose engine object was destroyed or, for a part of `anchor`,
+    // one reached through another engine object: the memory holds something else now.
+    JSObject* KnownInstance(const void* address, const Reflect::TypeInfo* info, const void* kind,
+                            const Anchor* anchor);
     const Reflect::TypeInfo* WrappedTypeOf(const std::type_info& type) const;
 
     EnvCore& core_;
