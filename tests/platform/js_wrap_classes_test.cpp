@@ -201,6 +201,10 @@ TEST_F(WrapClassesTest, PrototypeChainsNestedTypesExtensionsAndInterfaces) {
         globalThis.chain = [hero instanceof native.Fixture.Actor, hero.Describe(), hero.name,
                             hero.Damage(5), hero.health].join(' ');
         globalThis.statics = native.Fixture.Hero.Population === native.Fixture.Actor.Population;
+        hero.target = 4.5;
+        const target = hero.target;
+        hero.target = null;
+        globalThis.optional = target + ' ' + hero.target;
         globalThis.stats = new native.Fixture.Hero.Stats().attack;
         globalThis.greeting = crate.Greet('hello');
         globalThis.labelled = native.WrapFixture.Gadget.LabelOf(dial);
@@ -210,6 +214,7 @@ TEST_F(WrapClassesTest, PrototypeChainsNestedTypesExtensionsAndInterfaces) {
     )");
     EXPECT_EQ(Eval("chain").asString(), "true Ayla (level 1) Ayla 5 35");
     EXPECT_TRUE(Eval("statics").asBool());
+    EXPECT_EQ(Eval("optional").asString(), "4 null");
     EXPECT_EQ(Eval("stats").asInt(), 3);
     EXPECT_EQ(Eval("greeting").asString(), "hello, crate");
     EXPECT_EQ(Eval("labelled").asString(), "label blue");

@@ -8,6 +8,7 @@
 #include "support/js_wrap_test.h"
 #include "tests/platform/js_wrap_fixture/gadget.h"
 #include "tests/platform/reflect_fixture/hero.h"
+#include "tests/platform/reflect_fixture/probe.h"
 
 // Identity, liveness and failures of wrapped objects.
 namespace Platform::Js {
@@ -97,6 +98,29 @@ TEST_F(WrapObjectsTest, ScriptOwnedInstancesLiveAsLongAsTheirWrapper) {
     Collect();
     env->Tick(0);  // what collected wrappers owned goes at the next tick
     EXPECT_EQ(Gadget::alive, before);
+}
+
+TEST_F(WrapObjectsTest, SharedObjectsKeepTheirWrapperWhateverTypeTheyCrossAs) {
+    Fixture::Probe probe;
+    auto circle = std::make_shared<Fixture::Circle>();
+    circle->radius = 2;
+    probe.shapes.push_back(circle);
+    Expose("probe", probe);
+    Eval(R"(
+        globalThis.first = probe.shapes.get(0);
+        globalThis.made = new native.Fixture.Circle();
+        made.radius = 3;
+        probe.shapes.add(made);  // C++ shares what the script made
+    )");
+    Collect();
+    EXPECT_TRUE(Eval("probe.shapes.get(0) === first && probe.shapes.get(1) === made").asBool());
+    EXPECT_TRUE(Eval("first instanceof native.Fixture.Shape").asBool());
+    Eval("globalThis.made = null;");
+    Collect();
+    env->Tick(0);
+    ASSERT_EQ(probe.shapes.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Fixture::Circle&>(*probe.shapes[1]).radius, 3);
+    EXPECT_EQ(probe.shapes[1].use_count(), 1);  // the script's share went with its wrapper
 }
 
 TEST_F(WrapObjectsTest, BoxedValuesCrossAsOpaqueWrappersAndValueArraysAsArrays) {

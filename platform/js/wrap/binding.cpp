@@ -95,7 +95,7 @@ JSObject* Binding::OpaquePrototype() {
     return opaquePrototype_;
 }
 
-const TypeInfo* Binding::WrappedTypeOf(const TypeRef& type) const {
+const TypeInfo* Binding::WrappedTypeOf(const std::type_info& type) const {
     const TypeInfo* info = registry_.Find(type);
     return info && IsWrapped(*info) ? info : nullptr;
 }
@@ -112,17 +112,30 @@ JSObject* Binding::NewWrapper(std::unique_ptr<InstanceRecord> record, JS::Handle
     return wrapper;
 }
 
-void Binding::WrapObject(Object& object, JS::MutableHandleValue out) {
+JSObject* Binding::KnownInstance(const void* address, const TypeInfo* info, const void* kind,
+                                 const Anchor* anchor) {
+    return identities_.Find(address, [&](JSObject* wrapper, const void* known) {
+        const InstanceRecord* record = RecordOf(wrapper);
+        if (!record || !record->alive() ||
+            (anchor && anchor->record && record->bound != anchor->record->bound)) {
+            return false;
+        }
+        return info ? record->info && record->info->IsDerivedFrom(*info) : known == kind;
+    });
+}
+
+void Binding::WrapObject(Object& object, const TypeInfo* declared, JS::MutableHandleValue out) {
     Ref<Object> ref(&object);
     if (JSObject* known = identities_.FindObject(ref)) {
         out.setObject(*known);
         return;
     }
-    auto record = std::make_unique<InstanceRecord>();
-    const TypeInfo* info = registry_.Find(typeid(object));
-    if (!info || !IsWrapped(*info)) {
-        info = registry_.Find(typeid(Object));
+    // The object's own type when it is wrapped, else the type it was handed out as.
+    const TypeInfo* info = WrappedTypeOf(typeid(object));
+    if (!info) {
+        info = declared ? declared : WrappedTypeOf(typeid(Object));
     }
+    auto record = std::make_unique<InstanceRecord>();
     record->info = info;
     record->type = info ? info->type : &Reflect::Convert<Object>::Describe();
     record->instance = info ? info->type->fromObject(&object) : &object;
@@ -142,29 +155,9 @@ void Binding::WrapInstance(void* instance, const TypeRef& type, Lifetime lifetim
         promises_.PromiseFor(instance, type, out);
         return;
     }
-    const TypeInfo* info = WrappedTypeOf(type);
+    const TypeInfo* info = WrappedTypeOf(*type.type);
     if (type.toObject && lifetime != Lifetime::Owned) {
-        // An engine object has one wrapper, of its most derived registered type; a registered
-        // static type stands in for an unregistered dynamic one.
-        Object& object = *type.toObject(instance);
-        const TypeInfo* dynamic = registry_.Find(typeid(object));
-        if ((dynamic && IsWrapped(*dynamic)) || !info) {
-            WrapObject(object, out);
-            return;
-        }
-        Ref<Object> ref(&object);
-        if (JSObject* known = identities_.FindObject(ref)) {
-            out.setObject(*known);
-            return;
-        }
-        auto record = std::make_unique<InstanceRecord>();
-        record->info = info;
-        record->type = info->type;
-        record->instance = instance;
-        record->bound = ref;
-        JS::RootedObject wrapper(core_.cx(), NewWrapper(std::move(record), nullptr));
-        identities_.AddObject(ref, wrapper, false);
-        out.setObject(*wrapper);
+        WrapObject(*type.toObject(instance), info, out);
         return;
     }
     const void* kind = info ? static_cast<const void*>(info) : static_cast<const void*>(type.type);
@@ -181,22 +174,16 @@ void Binding::WrapInstance(void* instance, const TypeRef& type, Lifetime lifetim
         }
         record->keep = std::shared_ptr<void>(instance, type.destroy);
     } else if (valueType || lifetime == Lifetime::Temporary) {
-        if (!type.copy) {
+        if (!type.copy || !type.destroy) {
             throw ScriptError(std::string("a ") + std::string(record->typeName()) +
                               " cannot be handed to a script: it cannot be copied");
         }
         record->instance = type.copy(instance);
         record->keep = std::shared_ptr<void>(record->instance, type.destroy);
     } else {
-        // The wrapper known for this address is reused unless the memory now holds another
-        // object: its engine object was destroyed, or it was reached through another one.
-        if (JSObject* known = identities_.Find(instance, kind)) {
-            const InstanceRecord& existing = *RecordOf(known);
-            bool sameOwner = !anchor || !anchor->record || existing.bound == anchor->record->bound;
-            if (existing.alive() && sameOwner) {
-                out.setObject(*known);
-                return;
-            }
+        if (JSObject* known = KnownInstance(instance, info, kind, anchor)) {
+            out.setObject(*known);
+            return;
         }
         if (anchor) {
             anchorWrapper = anchor->wrapper;
@@ -222,9 +209,9 @@ void Binding::WrapInstance(void* instance, const TypeRef& type, Lifetime lifetim
 
 void Binding::WrapShared(std::shared_ptr<void> instance, const TypeRef& type,
                          JS::MutableHandleValue out) {
-    const TypeInfo* info = WrappedTypeOf(type);
+    const TypeInfo* info = WrappedTypeOf(*type.type);
     const void* kind = info ? static_cast<const void*>(info) : static_cast<const void*>(type.type);
-    if (JSObject* known = identities_.Find(instance.get(), kind)) {
+    if (JSObject* known = KnownInstance(instance.get(), info, kind, nullptr)) {
         out.setObject(*known);
         return;
     }
@@ -241,7 +228,7 @@ void Binding::WrapShared(std::shared_ptr<void> instance, const TypeRef& type,
 
 bool Binding::ToScript(EnvCore&, Object& object, JS::MutableHandleValue out) {
     try {
-        WrapObject(object, out);
+        WrapObject(object, nullptr, out);
         return true;
     } catch (...) {
         return ThrowCurrentException(core_.cx());
@@ -253,14 +240,11 @@ bool Binding::ToScript(EnvCore&, const std::shared_ptr<BoxedObject>& object,
     try {
         // A box of a wrapped type is a wrapper of that type; any other an opaque wrapper with
         // no members. Either gives back the same box.
-        const TypeInfo* info = registry_.Find(typeid(*object));
-        if (info && !IsWrapped(*info)) {
-            info = nullptr;
-        }
+        const TypeInfo* info = WrappedTypeOf(typeid(*object));
         void* address =
             info ? dynamic_cast<void*>(object.get()) : const_cast<void*>(object->identity());
         const void* kind = info ? static_cast<const void*>(info) : &kOpaqueBox;
-        if (JSObject* known = identities_.Find(address, kind)) {
+        if (JSObject* known = KnownInstance(address, info, kind, nullptr)) {
             out.setObject(*known);
             return true;
         }

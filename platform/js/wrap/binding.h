@@ -70,7 +70,9 @@ class Binding final : public ObjectBridge {
                       const Anchor* anchor, JS::MutableHandleValue out);
     void WrapShared(std::shared_ptr<void> instance, const Reflect::TypeRef& type,
                     JS::MutableHandleValue out);
-    void WrapObject(Object& object, JS::MutableHandleValue out);
+    // An engine object's one wrapper, of its own type when that is wrapped, else of `declared`
+    // (the type it was handed out as), else of Platform::Object.
+    void WrapObject(Object& object, const Reflect::TypeInfo* declared, JS::MutableHandleValue out);
 
     // --- per-environment parts
     Vectors& vectors() { return vectors_; }
@@ -100,7 +102,12 @@ class Binding final : public ObjectBridge {
     // A wrapper over `record`, with the class of its type (or the opaque prototype).
     JSObject* NewWrapper(std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor);
     JSObject* OpaquePrototype();
-    const Reflect::TypeInfo* WrappedTypeOf(const Reflect::TypeRef& type) const;
+    // A wrapper known at `address` of `info` or a type derived from it (of the tag `kind` when
+    // `info` is null). Never one whose engine object was destroyed or, for a part of `anchor`,
+    // one reached through another engine object: the memory holds something else now.
+    JSObject* KnownInstance(const void* address, const Reflect::TypeInfo* info, const void* kind,
+                            const Anchor* anchor);
+    const Reflect::TypeInfo* WrappedTypeOf(const std::type_info& type) const;
 
     EnvCore& core_;
     const Reflect::Registry& registry_;

@@ -114,7 +114,7 @@ std::shared_ptr<Reflect::Callable> CallableFromScript(EnvCore& core, Binding* bi
                                             typedType);
 }
 
-void CallableToScript(EnvCore& core, Binding*, std::shared_ptr<Reflect::Callable> callable,
+void CallableToScript(EnvCore& core, std::shared_ptr<Reflect::Callable> callable,
                       JS::MutableHandleValue out) {
     if (!callable) {
         out.setNull();

@@ -48,7 +48,7 @@ std::shared_ptr<Reflect::Callable> CallableFromScript(EnvCore& core, Binding* bi
 // The script function of `callable` into `out`: the script function itself when the callable
 // stands for one of this environment, else a new function calling it; null for none. Throws
 // ScriptError on failure.
-void CallableToScript(EnvCore& core, Binding* binding, std::shared_ptr<Reflect::Callable> callable,
+void CallableToScript(EnvCore& core, std::shared_ptr<Reflect::Callable> callable,
                       JS::MutableHandleValue out);
 
 }  // namespace Platform::Js::Wrap

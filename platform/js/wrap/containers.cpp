@@ -324,13 +324,16 @@ void Containers::Wrap(void* address, const Reflect::TypeRef& type, std::string_v
     EnvCore& core = binding_.core();
     JSContext* cx = core.cx();
     // As for instances: a known wrapper is reused unless the memory now holds another container.
-    if (JSObject* known = binding_.identities().Find(address, &type)) {
-        auto* existing = JS::GetMaybePtrFromReservedSlot<ContainerRecord>(known, kRecordSlot);
-        Ref<Object> bound = anchor.record ? anchor.record->bound : Ref<Object>();
-        if (existing->bound == bound && (!bound.wasAssigned() || bound)) {
-            out.setObject(*known);
-            return;
-        }
+    Ref<Object> bound = anchor.record ? anchor.record->bound : Ref<Object>();
+    JSObject* known = binding_.identities().Find(address, [&](JSObject* wrapper, const void* kind) {
+        return kind == &type &&
+               JS::GetMaybePtrFromReservedSlot<ContainerRecord>(wrapper, kRecordSlot)->bound ==
+                   bound &&
+               (!bound.wasAssigned() || bound);
+    });
+    if (known) {
+        out.setObject(*known);
+        return;
     }
     JS::RootedObject prototype(cx, Prototype(type.kind == TypeKind::Map));
     JS::RootedObject wrapper(
@@ -338,10 +341,7 @@ void Containers::Wrap(void* address, const Reflect::TypeRef& type, std::string_v
     if (!wrapper) {
         throw core.TakeError();
     }
-    auto record = new ContainerRecord{Live{address, &type, name}, {}};
-    if (anchor.record) {
-        record->bound = anchor.record->bound;
-    }
+    auto record = new ContainerRecord{Live{address, &type, name}, bound};
     JS::SetReservedSlot(wrapper, kRecordSlot, JS::PrivateValue(record));
     if (anchor.wrapper) {
         JS::SetReservedSlot(wrapper, kAnchorSlot, JS::ObjectValue(*anchor.wrapper));

@@ -16,13 +16,17 @@ void IdentityTable::AddObject(const Ref<Object>& object, JSObject* wrapper, bool
     entry.wrapper = wrapper;
 }
 
-JSObject* IdentityTable::Find(const void* address, const void* kind) {
-    auto it = others_.find(Key{address, kind});
-    return it == others_.end() ? nullptr : it->second.get();
-}
-
 void IdentityTable::Add(const void* address, const void* kind, JSObject* wrapper) {
-    others_[Key{address, kind}] = wrapper;
+    auto [begin, end] = others_.equal_range(address);
+    for (auto it = begin; it != end; ++it) {
+        if (it->second.kind == kind) {
+            it->second.wrapper = wrapper;
+            return;
+        }
+    }
+    Entry& entry = others_.emplace(address, Entry())->second;
+    entry.kind = kind;
+    entry.wrapper = wrapper;
 }
 
 void IdentityTable::Trace(JSTracer* trc) {
@@ -33,27 +37,15 @@ void IdentityTable::Trace(JSTracer* trc) {
     }
 }
 
-namespace {
-
-// Erases the entries whose wrapper (`wrapperOf(entry)`) is about to be finalized.
-template <class Map, class WrapperOf>
-void SweepEntries(JSTracer* trc, Map& map, WrapperOf wrapperOf) {
-    for (auto it = map.begin(); it != map.end();) {
-        if (JS_UpdateWeakPointerAfterGC(trc, &wrapperOf(it->second))) {
-            ++it;
-        } else {
-            it = map.erase(it);
-        }
-    }
-}
-
-}  // namespace
-
 void IdentityTable::Sweep(JSTracer* trc) {
-    SweepEntries(
-        trc, objects_, [](ObjectEntry & entry) -> auto& { return entry.wrapper; });
-    SweepEntries(
-        trc, others_, [](JS::Heap<JSObject*> & wrapper) -> auto& { return wrapper; });
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        it = JS_UpdateWeakPointerAfterGC(trc, &it->second.wrapper) ? std::next(it)
+                                                                   : objects_.erase(it);
+    }
+    for (auto it = others_.begin(); it != others_.end();) {
+        it = JS_UpdateWeakPointerAfterGC(trc, &it->second.wrapper) ? std::next(it)
+                                                                   : others_.erase(it);
+    }
 }
 
 void IdentityTable::Clear() {

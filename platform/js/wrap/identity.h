@@ -17,15 +17,29 @@ namespace Platform::Js::Wrap {
 //    (a script's expandos survive collections), except when the wrapper owns the object; once
 //    the object is destroyed the entry goes with the next collection that finds the wrapper
 //    unreachable.
-//  - Everything else (plain instances, shared and boxed objects, live containers), by address
-//    and kind (the registered type, or the container's TypeRef): weak, the entry goes with its
-//    wrapper.
+//  - Everything else (plain instances, shared and boxed objects, live containers), by address,
+//    each with its kind (the registered type, the container's TypeRef, a tag): weak, the entry
+//    goes with its wrapper. One address can hold several things (a struct and its first
+//    member), so a lookup picks among the wrappers known there.
 // Entries are swept by the weak-pointer callback the binding registers.
 class IdentityTable {
   public:
     JSObject* FindObject(const Ref<Object>& object);
     void AddObject(const Ref<Object>& object, JSObject* wrapper, bool ownedByWrapper);
-    JSObject* Find(const void* address, const void* kind);
+
+    // The first wrapper known at `address` that `accept(wrapper, kind)` takes, or nullptr.
+    template <class Accept>
+    JSObject* Find(const void* address, Accept&& accept) {
+        auto [begin, end] = others_.equal_range(address);
+        for (auto it = begin; it != end; ++it) {
+            JSObject* wrapper = it->second.wrapper;
+            if (accept(wrapper, it->second.kind)) {
+                return wrapper;
+            }
+        }
+        return nullptr;
+    }
+    // Records `wrapper` for `address`; it replaces the one known there with the same kind.
     void Add(const void* address, const void* kind, JSObject* wrapper);
 
     // Traces the wrappers of live engine objects (the environment's root tracer).
@@ -40,19 +54,13 @@ class IdentityTable {
         bool ownedByWrapper = false;
         JS::Heap<JSObject*> wrapper;
     };
-    struct Key {
-        const void* address;
-        const void* kind;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const {
-            return std::hash<const void*>{}(key.address) * 31 + std::hash<const void*>{}(key.kind);
-        }
+    struct Entry {
+        const void* kind = nullptr;
+        JS::Heap<JSObject*> wrapper;
     };
 
     std::unordered_map<uint64_t, ObjectEntry> objects_;
-    std::unordered_map<Key, JS::Heap<JSObject*>, KeyHash> others_;
+    std::unordered_multimap<const void*, Entry> others_;
 };
 
 }  // namespace Platform::Js::Wrap

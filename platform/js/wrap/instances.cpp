@@ -2,16 +2,14 @@
 
 #include <js/Object.h>
 
-#include "platform/js/wrap/errors.h"
-
 namespace Platform::Js::Wrap {
 namespace {
 
-constexpr size_t kRecordSlot = 0;  // as RecordOf reads it
+// The wrapper a borrowed part was reached through, kept alive with it.
 constexpr size_t kAnchorSlot = 1;
 
 void FinalizeInstance(JS::GCContext*, JSObject* wrapper) {
-    auto* record = JS::GetMaybePtrFromReservedSlot<InstanceRecord>(wrapper, kRecordSlot);
+    auto* record = JS::GetMaybePtrFromReservedSlot<InstanceRecord>(wrapper, kInstanceRecordSlot);
     if (record->keep && record->released) {
         record->released->push_back(std::move(record->keep));
     }
@@ -38,14 +36,6 @@ std::string_view InstanceRecord::typeName() const {
     return box ? std::string_view("boxed object") : std::string_view("native object");
 }
 
-InstanceRecord& LiveRecord(JSObject* wrapper) {
-    InstanceRecord* record = RecordOf(wrapper);
-    if (!record->alive()) {
-        throw ObjectDestroyedError(record->typeName());
-    }
-    return *record;
-}
-
 JSObject* NewInstanceWrapper(JSContext* cx, JS::HandleObject prototype,
                              std::unique_ptr<InstanceRecord> record, JS::HandleObject anchor) {
     // Nothing below can collect, so the new object needs no root.
@@ -53,7 +43,7 @@ JSObject* NewInstanceWrapper(JSContext* cx, JS::HandleObject prototype,
     if (!wrapper) {
         return nullptr;
     }
-    JS::SetReservedSlot(wrapper, kRecordSlot, JS::PrivateValue(record.release()));
+    JS::SetReservedSlot(wrapper, kInstanceRecordSlot, JS::PrivateValue(record.release()));
     if (anchor) {
         JS::SetReservedSlot(wrapper, kAnchorSlot, JS::ObjectValue(*anchor));
     }

@@ -48,18 +48,17 @@ struct Anchor {
     const InstanceRecord* record;
 };
 
-// The class of instance wrappers.
+// The class of instance wrappers, and the reserved slot holding their record.
 extern const JSClass kInstanceClass;
+inline constexpr size_t kInstanceRecordSlot = 0;
 
 // The record of an instance wrapper, or nullptr for any other object.
 inline InstanceRecord* RecordOf(JSObject* object) {
     if (JS::GetClass(object) != &kInstanceClass) {
         return nullptr;
     }
-    return JS::GetMaybePtrFromReservedSlot<InstanceRecord>(object, 0);
+    return JS::GetMaybePtrFromReservedSlot<InstanceRecord>(object, kInstanceRecordSlot);
 }
-// The live record of a wrapper: throws ObjectDestroyedError when its object was destroyed.
-InstanceRecord& LiveRecord(JSObject* wrapper);
 
 // A new wrapper over `record` with prototype `prototype`. `anchor`, when not null, is kept
 // alive as long as the wrapper (the wrapper a borrowed part was reached through). nullptr with

@@ -190,7 +190,7 @@ void ScriptSink::EndMap() {
 
 void ScriptSink::WriteCallable(std::shared_ptr<Reflect::Callable> callable) {
     JS::RootedValue v(core_.cx());
-    CallableToScript(core_, binding_, std::move(callable), &v);
+    CallableToScript(core_, std::move(callable), &v);
     Put(v);
 }
 

@@ -261,6 +261,99 @@ std::shared_ptr<void> ScriptSource::ToShared(const TypeRef& type) const {
     return std::shared_ptr<void>(record.keep, instance);
 }
 
+namespace {
+
+using Values = JS::PersistentRootedVector<JS::Value>;
+
+void Append(EnvCore& core, Values& values, JS::HandleValue value) {
+    if (!values.append(value)) {
+        Fail(core);
+    }
+}
+
+void AppendArray(EnvCore& core, JS::HandleObject array, Values& values) {
+    JSContext* cx = core.cx();
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) {
+        Fail(core);
+    }
+    JS::RootedValue item(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!JS_GetElement(cx, array, i, &item)) {
+            Fail(core);
+        }
+        Append(core, values, item);
+    }
+}
+
+void AppendLiveList(EnvCore& core, Binding* binding, const Containers::Live& live, Values& values) {
+    JS::RootedValue item(core.cx());
+    size_t count = live.type->list->count(live.address);
+    for (size_t i = 0; i < count; ++i) {
+        ScriptSink sink(core, binding, &item);
+        live.type->list->get(live.address, i, sink);
+        Append(core, values, item);
+    }
+}
+
+// The keys and values of an iterable of [key, value] pairs (a Map); false when an entry is no
+// pair.
+bool AppendEntries(EnvCore& core, JS::HandleValue iterable, Values& values) {
+    JSContext* cx = core.cx();
+    JS::ForOfIterator iterator(cx);
+    JS::RootedValue entry(cx);
+    JS::RootedValue item(cx);
+    bool done = false;
+    if (!iterator.init(iterable)) {
+        Fail(core);
+    }
+    while (true) {
+        if (!iterator.next(&entry, &done)) {
+            Fail(core);
+        }
+        if (done) {
+            return true;
+        }
+        if (!entry.isObject()) {
+            return false;
+        }
+        JS::RootedObject pair(cx, &entry.toObject());
+        for (uint32_t i = 0; i < 2; ++i) {
+            if (!JS_GetElement(cx, pair, i, &item)) {
+                Fail(core);
+            }
+            Append(core, values, item);
+        }
+    }
+}
+
+// An object's own enumerable properties as keys and values; integer-like keys are numbers.
+void AppendProperties(EnvCore& core, JS::HandleObject object, Values& values) {
+    JSContext* cx = core.cx();
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    if (!JS_Enumerate(cx, object, &ids)) {
+        Fail(core);
+    }
+    JS::RootedValue item(cx);
+    for (size_t i = 0; i < ids.length(); ++i) {
+        JS::RootedId id(cx, ids[i]);
+        if (id.isInt()) {
+            item.setInt32(id.toInt());
+        } else if (id.isString()) {
+            item.setString(id.toString());
+        } else {
+            continue;  // symbols are not keys of a map
+        }
+        Append(core, values, item);
+        if (!JS_GetPropertyById(cx, object, id, &item)) {
+            Fail(core);
+        }
+        Append(core, values, item);
+    }
+}
+
+}  // namespace
+
 const ScriptSource::Items& ScriptSource::Read() const {
     if (items_) {
         return *items_;
@@ -270,7 +363,9 @@ const ScriptSource::Items& ScriptSource::Read() const {
     bool wantMap = type && type->kind == TypeKind::Map;
     bool wantList = type && (type->kind == TypeKind::List || type->kind == TypeKind::Pair);
     const char* expected = wantMap ? "a Map or an object" : "an array";
-    if (!location_->isObject()) {
+    glm::vec4 vector;
+    if (!location_->isObject() || RecordOf(&location_->toObject()) ||
+        Vectors::Read(&location_->toObject(), vector)) {
         Mismatch(expected);
     }
     JS::RootedObject object(cx, &location_->toObject());
@@ -281,88 +376,27 @@ const ScriptSource::Items& ScriptSource::Read() const {
     }
     Containers::Live live;
     bool isLive = Containers::Find(object, live);
-    glm::vec4 vector;
-    if (RecordOf(object) || Vectors::Read(object, vector)) {
+    bool isList = isArray || (isLive && live.type->kind == TypeKind::List);
+    if ((isList && wantMap) || (!isList && wantList)) {
         Mismatch(expected);
     }
     auto items = std::make_unique<Items>(cx);
-    JS::RootedValue item(cx);
-    if (isArray || (isLive && live.type->kind == TypeKind::List)) {
-        if (wantMap) {
-            Mismatch(expected);
-        }
-        if (isLive) {
-            size_t count = live.type->list->count(live.address);
-            for (size_t i = 0; i < count; ++i) {
-                ScriptSink sink(*core_, binding_, &item);
-                live.type->list->get(live.address, i, sink);
-                if (!items->values.append(item)) {
-                    Fail(*core_);
-                }
-            }
-        } else {
-            uint32_t length = 0;
-            if (!JS::GetArrayLength(cx, object, &length)) {
-                Fail(*core_);
-            }
-            for (uint32_t i = 0; i < length; ++i) {
-                if (!JS_GetElement(cx, object, i, &item) || !items->values.append(item)) {
-                    Fail(*core_);
-                }
-            }
-        }
-    } else {
-        if (wantList) {
-            Mismatch(expected);
-        }
-        items->map = true;
+    items->map = !isList;
+    if (isList && isLive) {
+        AppendLiveList(*core_, binding_, live, items->values);
+    } else if (isList) {
+        AppendArray(*core_, object, items->values);
+    } else if (isLive || isMap) {
         JS::RootedValue entries(cx, JS::ObjectValue(*object));
         if (isLive) {
             ScriptSink sink(*core_, binding_, &entries);
             live.type->map->entries(live.address, sink);
-            isMap = true;
         }
-        if (isMap) {
-            JS::ForOfIterator iterator(cx);
-            JS::RootedValue entry(cx);
-            bool done = false;
-            if (!iterator.init(entries)) {
-                Fail(*core_);
-            }
-            while (true) {
-                if (!iterator.next(&entry, &done)) {
-                    Fail(*core_);
-                }
-                if (done) {
-                    break;
-                }
-                JS::RootedObject pair(cx, &entry.toObject());
-                for (uint32_t i = 0; i < 2; ++i) {
-                    if (!JS_GetElement(cx, pair, i, &item) || !items->values.append(item)) {
-                        Fail(*core_);
-                    }
-                }
-            }
-        } else {
-            JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
-            if (!JS_Enumerate(cx, object, &ids)) {
-                Fail(*core_);
-            }
-            for (size_t i = 0; i < ids.length(); ++i) {
-                JS::RootedId id(cx, ids[i]);
-                if (id.isInt()) {
-                    item.setInt32(id.toInt());
-                } else if (id.isString()) {
-                    item.setString(id.toString());
-                } else {
-                    continue;  // symbols are not keys of a map
-                }
-                if (!items->values.append(item) || !JS_GetPropertyById(cx, object, id, &item) ||
-                    !items->values.append(item)) {
-                    Fail(*core_);
-                }
-            }
+        if (!AppendEntries(*core_, entries, items->values)) {
+            Mismatch("a Map whose entries are [key, value] pairs");
         }
+    } else {
+        AppendProperties(*core_, object, items->values);
     }
     size_t count = items->values.length();
     items->sources.reserve(count);
