@@ -168,12 +168,26 @@ bool ToBool(const element& value) {
     return result;
 }
 
-std::string ToString(const element& value) {
+std::string_view ToText(const element& value) {
     std::string_view text;
     if (value.get(text) != simdjson::SUCCESS) {
         FailKind("a string", value);
     }
-    return std::string(text);
+    return text;
+}
+
+size_t Count(const simdjson::dom::array& array) {
+    // The parser stores counts of 2^24 - 1 and above as 2^24 - 1; only those need a walk.
+    constexpr size_t kSaturated = 0xFFFFFF;
+    size_t count = array.size();
+    if (count < kSaturated) {
+        return count;
+    }
+    count = 0;
+    for ([[maybe_unused]] simdjson::dom::element element : array) {
+        ++count;
+    }
+    return count;
 }
 
 std::string_view TypeName(const element& json, const char* expected) {

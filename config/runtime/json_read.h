@@ -13,10 +13,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
+#include "config/runtime/arena.h"
 #include "config/runtime/errors.h"
+#include "config/runtime/list.h"
 
 namespace cfg::json {
 
@@ -68,7 +68,8 @@ int32_t ToInt(const simdjson::dom::element& value, const char* expected = "an in
 float ToFloat(const simdjson::dom::element& value,
               const char* expected = "a float (a JSON number)");
 bool ToBool(const simdjson::dom::element& value);
-std::string ToString(const simdjson::dom::element& value);
+// The text of a JSON string, as the document holds it.
+std::string_view ToText(const simdjson::dom::element& value);
 // Any integer, member or not, is stored as it is (after the int conversion above).
 template <class E>
 E ToEnum(const simdjson::dom::element& value, const char* expected) {
@@ -101,26 +102,58 @@ std::optional<T> Optional(const MemberSet& members, size_t index, const char* ex
     return Required(members, index, expected, read);
 }
 
-// Reads a JSON array element by element, in order, into a list of its length's capacity.
-template <class T, class Read>
-std::vector<T> ToList(const simdjson::dom::element& value, Read read) {
+// The number of elements of `array` (which the parser saturates at 2^24 - 1).
+size_t Count(const simdjson::dom::array& array);
+
+// Calls `store(index, element)` for each element of the JSON array `value`, in order, after
+// `begin(count)`; a failure inside gains the element's index.
+template <class Begin, class Store>
+void ForEachElement(const simdjson::dom::element& value, Begin begin, Store store) {
     simdjson::dom::array array;
     if (value.get(array) != simdjson::SUCCESS) {
         FailKind("a list (a JSON array)", value);
     }
-    std::vector<T> list;
-    list.reserve(array.size());
+    begin(Count(array));
     size_t index = 0;
     for (simdjson::dom::element element : array) {
         try {
-            list.push_back(read(element));
+            store(index, element);
         } catch (SerializationException& error) {
             error.AddIndex(index);
             throw;
         }
         ++index;
     }
-    return list;
+}
+
+// Reads a JSON array element by element, in order, into a list in `arena`.
+template <class T, class Read>
+List<T> ToList(const simdjson::dom::element& value, Arena& arena, Read read) {
+    T* items = nullptr;
+    size_t count = 0;
+    ForEachElement(
+        value,
+        [&](size_t size) {
+            items = arena.AllocateArray<T>(size);
+            count = size;
+        },
+        [&](size_t index, const simdjson::dom::element& element) { items[index] = read(element); });
+    return List<T>(items, count);
+}
+
+// Reads a JSON array of beans, each built in `arena` by `read`, into a list in `arena`.
+template <class T, class Read>
+RecordList<T> ToRecordList(const simdjson::dom::element& value, Arena& arena, Read read) {
+    const T** items = nullptr;
+    size_t count = 0;
+    ForEachElement(
+        value,
+        [&](size_t size) {
+            items = arena.AllocateArray<const T*>(size);
+            count = size;
+        },
+        [&](size_t index, const simdjson::dom::element& element) { items[index] = read(element); });
+    return RecordList<T>(items, count, arena);
 }
 
 // The member "$type" of a polymorphic bean's object, as text; fails unless it is a string.
