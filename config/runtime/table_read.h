@@ -70,10 +70,11 @@ template <class Key, class R>
 void MapTable<Key, R>::ReadMap(std::string_view fileName, const simdjson::dom::element& root,
                                Key (*keyOf)(const R&)) {
     this->ReadRecords(
-        fileName, root, [&](size_t count) { dataMap_ = Map(*this->arena_, count); },
+        fileName, root,
+        [&](size_t count) { dataMap_ = Map(*this->arena_, this->dataList_.data(), count); },
         [&](size_t index, const R* record) {
             Key key = keyOf(*record);
-            if (dataMap_.Add(key, record) == nullptr) {
+            if (dataMap_.Add(key, index) == nullptr) {
                 return;
             }
             std::string text;

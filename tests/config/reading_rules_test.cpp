@@ -136,6 +136,21 @@ TEST(ReadingRules, ListsKeepOrderAndCheckEveryElement) {
     }
 }
 
+TEST(ReadingRules, ListsLongerThanTheParsersCountKeepEveryElement) {
+    // The parser counts array elements only up to 2^24 - 1; the list must still hold them all.
+    constexpr size_t kLength = (size_t{1} << 24) + 1;
+    std::string numbers = "[";
+    numbers.reserve(2 * kLength + 1);
+    for (size_t i = 0; i + 1 < kLength; ++i) {
+        numbers += "0,";
+    }
+    numbers += "7]";
+    auto skill = ReadRecord<cfg::skilleffect>(
+        cfg::testing::SkillEffectRow().Set("bulletlist", std::move(numbers)).Json());
+    ASSERT_EQ(skill->Bulletlist().size(), kLength);
+    EXPECT_EQ(skill->Bulletlist()[kLength - 1], 7);
+}
+
 TEST(ReadingRules, RecordMustBeAnObject) {
     auto document = cfg::testing::Parse("[1]");
     simdjson::dom::element element = document->root().at(0);

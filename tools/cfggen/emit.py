@@ -131,6 +131,20 @@ def class_header(cls):
     return "".join(out)
 
 
+def _declared(cls):
+    """The fields in the order their members are declared: widest alignment first, so that
+    records (which a big table holds by the hundred thousand) carry no padding between
+    members; schema order within each group."""
+    def rank(fld):
+        ftype = fld.type
+        if ftype.is_list or ftype.base == "string":
+            return 0  # views: 8-byte aligned
+        if ftype.base == "bool" and not ftype.optional:
+            return 2
+        return 1  # 4-byte numbers and enums, optional or not
+    return sorted(cls.fields, key=rank)
+
+
 def _abstract_body(cls, name):
     subs = ", ".join(sub.short for sub in cls.subclasses)
     return (
@@ -184,7 +198,7 @@ def _concrete_body(cls, name):
     ]
     if cls.fields:
         out.append("\nprivate:\n")
-        out += [f"    {field_type(f.type)} {member(f)};\n" for f in cls.fields]
+        out += [f"    {field_type(f.type)} {member(f)};\n" for f in _declared(cls)]
     out.append("};\n")
     return "".join(out)
 
@@ -273,13 +287,13 @@ def _concrete_source(cls):
     params = [f"{param_type(f.type)} {param(f)}" for f in cls.fields]
     if uses_arena(cls):
         params.insert(0, f"::cfg::Arena& {ARENA_PARAM}")
-    inits = ", ".join(f"{member(f)}({_stored(f)})" for f in cls.fields)
+    inits = ", ".join(f"{member(f)}({_stored(f)})" for f in _declared(cls))
     out.append(f"{name}::{name}({', '.join(params)})" + (f"\n    : {inits}" if inits else "") +
                " {}\n\n")
     out.append(f"const {name}* {name}::Deserialize{cls.short}(const ::simdjson::dom::element& json, "
                "::cfg::Arena& arena) {\n"
                f"    return arena.New<{name}>(json, arena);\n}}\n\n")
-    out.append(_walk(cls, "Resolve", "tables", "::cfg::TableMap") + "\n")
+    out.append(f"void {name}::Resolve(const ::cfg::TableMap&) const {{}}\n\n")
     out.append(_walk(cls, "TranslateText", "translator", "::cfg::Translator") + "\n")
     values = "".join(", " + member(f) for f in cls.fields)
     out.append(f"std::string {name}::ToString() const {{\n"
