@@ -19,45 +19,34 @@ const cfg::Tables& Current() {
 }  // namespace
 
 void Config::Init() {
-    // The asset each name loads: the latest in the list.
-    std::unordered_map<std::string_view, const Platform::TextAsset*> latest;
+    // The documents of the last Init lend their buffers to the new parse of the same names.
+    std::unordered_map<std::string, std::shared_ptr<const cfg::JsonDocument>> previous;
+    previous.swap(cfgs);
     for (size_t i = jsonAssets.size(); i-- > 0;) {
         const Platform::TextAsset* asset = jsonAssets[i].get();
         if (asset == nullptr) {
             throw cfg::ConfigException("jsonAssets[" + std::to_string(i) +
                                        "] holds no text asset (empty or destroyed)");
         }
-        latest.try_emplace(asset->name(), asset);
-    }
-    // The documents of the last Init lend their buffers to the new parse of the same names.
-    std::unordered_map<std::string, std::shared_ptr<const cfg::JsonDocument>> previous;
-    previous.swap(cfgs);
-    auto parse = [&](const Platform::TextAsset& asset) {
+        if (cfgs.contains(asset->name())) {
+            continue;
+        }
         std::shared_ptr<const cfg::JsonDocument> reuse;
-        if (auto old = previous.find(asset.name()); old != previous.end()) {
+        if (auto old = previous.find(asset->name()); old != previous.end()) {
             reuse = std::move(old->second);
         }
-        auto document = cfg::JsonDocument::Parse(asset.name(), asset.text(), std::move(reuse));
-        cfgs.emplace(asset.name(), document);
-        return document;
-    };
-    // Each table file is parsed right before its table reads it, while the parsed document is
-    // still in the processor's cache.
+        cfgs.emplace(asset->name(),
+                     cfg::JsonDocument::Parse(asset->name(), asset->text(), std::move(reuse)));
+    }
     auto fresh = std::make_shared<const cfg::Tables>(
-        [&](std::string_view fileName) -> std::shared_ptr<const cfg::JsonDocument> {
-            auto found = latest.find(fileName);
-            if (found == latest.end()) {
+        [this](std::string_view fileName) -> std::shared_ptr<const cfg::JsonDocument> {
+            auto found = cfgs.find(std::string(fileName));
+            if (found == cfgs.end()) {
                 throw cfg::MissingKeyException(std::string(fileName) +
                                                ": no asset of that name in jsonAssets");
             }
-            return parse(*found->second);
+            return found->second;
         });
-    for (size_t i = jsonAssets.size(); i-- > 0;) {
-        const Platform::TextAsset& asset = *jsonAssets[i];
-        if (!cfgs.contains(asset.name())) {
-            parse(asset);
-        }
-    }
     tables = std::move(fresh);
 }
 

@@ -32,12 +32,10 @@ class Config : public Platform::Object {
     // The config asset of the running game; set by whoever owns it (the settings lookup).
     static inline Platform::Ref<Config> ins;
 
-    // Loads or reloads every table: parses each distinct asset name once (the latest asset of
-    // a name; an earlier duplicate is never parsed), builds a new registry and installs it
-    // only when the whole build succeeded. The table files are parsed in load order, each just
-    // before its table is read, then the other assets from last to first. Fails with the
-    // first error in that order (a cfg::ConfigException naming the table file, record and
-    // key); `tables` is then unchanged.
+    // Loads or reloads every table: parses each distinct asset name once (walking jsonAssets
+    // from last to first, so an earlier duplicate is never parsed), builds a new registry and
+    // installs it only when the whole build succeeded. Fails with the first error (a
+    // cfg::ConfigException naming the table file, record and key); `tables` is then unchanged.
     void Init();
 
     // The tables that gameplay reads, from the registry in force; each fails with
