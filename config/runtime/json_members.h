@@ -51,6 +51,8 @@ inline bool SameKey(std::string_view a, std::string_view b) {
     return n == 0 || x[0] == y[0];
 }
 
+[[noreturn]] void FailNotAnObject(const simdjson::dom::element& json);
+
 // The index of `key` in `keys`, or keys.size() when the class does not name it.
 size_t FindKey(std::span<const std::string_view> keys, std::string_view key);
 
@@ -65,38 +67,40 @@ inline size_t MatchKey(std::span<const std::string_view> keys, std::string_view 
 
 }  // namespace detail
 
-// The members of one JSON object that a class reads, found in a single pass over the object,
-// then read field by field in schema order.
-class MemberSet {
+// The members of one JSON object that a class of N fields reads, found in a single pass over
+// the object, then read field by field in schema order.
+template <size_t N>
+class Members {
   public:
     // Fails with the serialization error when `json` is not an object.
-    MemberSet(const simdjson::dom::element& json, std::span<const std::string_view> keys,
-              simdjson::dom::element* values, bool* present);
+    Members(const simdjson::dom::element& json, const std::array<std::string_view, N>& keys)
+        : keys_(keys) {
+        simdjson::dom::object object;
+        if (json.get(object) != simdjson::SUCCESS) {
+            detail::FailNotAnObject(json);
+        }
+        size_t next = 0;
+        for (auto member = object.begin(), end = object.end(); member != end; ++member) {
+            size_t index = detail::MatchKey(keys, member.key(), next);
+            if (index == N) {
+                continue;
+            }
+            if (!present_[index]) {
+                values_[index] = member.value();
+                present_[index] = true;
+            }
+            next = index + 1;
+        }
+    }
 
-    size_t size() const { return keys_.size(); }
     std::string_view key(size_t index) const { return keys_[index]; }
     bool present(size_t index) const { return present_[index]; }
     const simdjson::dom::element& value(size_t index) const { return values_[index]; }
 
   private:
-    std::span<const std::string_view> keys_;
-    simdjson::dom::element* values_;
-    bool* present_;
-};
-
-template <size_t N>
-struct MemberStorage {
-    std::array<simdjson::dom::element, N> storedValues{};
-    std::array<bool, N> storedPresent{};
-};
-
-// A MemberSet with room for N members; the storage base is built before the scan.
-template <size_t N>
-class Members : private MemberStorage<N>, public MemberSet {
-  public:
-    Members(const simdjson::dom::element& json, const std::array<std::string_view, N>& keys)
-        : MemberStorage<N>(),
-          MemberSet(json, keys, this->storedValues.data(), this->storedPresent.data()) {}
+    const std::array<std::string_view, N>& keys_;
+    std::array<simdjson::dom::element, N> values_{};
+    std::array<bool, N> present_{};
 };
 
 }  // namespace cfg::json

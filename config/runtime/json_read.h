@@ -91,8 +91,8 @@ E ToEnum(const simdjson::dom::element& value, const char* expected) {
 
 // Reads required member `index` with `read`; a missing member fails, and a failure inside
 // gains the member's key.
-template <class Read>
-auto Required(const MemberSet& members, size_t index, const char* expected, Read read) {
+template <class Members, class Read>
+auto Required(const Members& members, size_t index, const char* expected, Read read) {
     if (!members.present(index)) {
         SerializationException error(std::string("missing, expected ") + expected);
         error.AddKey(members.key(index));
@@ -107,8 +107,8 @@ auto Required(const MemberSet& members, size_t index, const char* expected, Read
 }
 
 // Reads an optional number: no value when the member is absent or null.
-template <class T, class Read>
-std::optional<T> Optional(const MemberSet& members, size_t index, const char* expected, Read read) {
+template <class T, class Members, class Read>
+std::optional<T> Optional(const Members& members, size_t index, const char* expected, Read read) {
     if (!members.present(index) || members.value(index).is_null()) {
         return std::nullopt;
     }
