@@ -224,7 +224,13 @@ void PrintRatio(const char* which, const std::map<std::string, double>& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions run in random order, so that a shifting load on the machine falls on the
+    // bare parse and the load alike; a flag on the command line still overrides this.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio("fastest", reporter.fastest);

@@ -1,29 +1,19 @@
 #include "config/runtime/arena.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace cfg {
 
 namespace {
 
-// Large enough that a big registry takes a few hundred chunks, small enough that a registry
-// of a few records wastes little.
+// Large enough that a big registry (tens of megabytes) takes about a hundred chunks, small
+// enough that a registry of a few records wastes little.
 constexpr size_t kChunkBytes = 256 * 1024;
 
 }  // namespace
 
 std::shared_ptr<Arena> Arena::Create() {
     return std::shared_ptr<Arena>(new Arena());
-}
-
-std::string_view Arena::Copy(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    char* copy = AllocateArray<char>(text.size());
-    std::memcpy(copy, text.data(), text.size());
-    return {copy, text.size()};
 }
 
 void* Arena::AllocateInNewChunk(size_t bytes, size_t alignment) {

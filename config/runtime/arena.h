@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -50,7 +51,14 @@ class Arena : public std::enable_shared_from_this<Arena> {
     }
 
     // A copy of `text` that lives as long as the arena.
-    std::string_view Copy(std::string_view text);
+    std::string_view Copy(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        char* copy = AllocateArray<char>(text.size());
+        std::memcpy(copy, text.data(), text.size());
+        return {copy, text.size()};
+    }
 
   private:
     Arena() = default;
