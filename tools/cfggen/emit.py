@@ -183,7 +183,7 @@ def _concrete_body(cls, name):
         *([f"    // Every field in schema order; texts and lists are copied into `{ARENA_PARAM}`,\n"
            "    // which must hold the beans that lists name.\n"] if uses_arena(cls) else []),
         f"    {explicit}{name}({', '.join(params)});\n",
-        f"    // Builds the class in `arena` from `json`.\n",
+        "    // One object of this class read from `json` into `arena`, as the constructor reads it.\n",
         f"    static const {name}* Deserialize{cls.short}("
         "const simdjson::dom::element& json, ::cfg::Arena& arena);\n\n",
     ]
