@@ -176,50 +176,65 @@ void BM_LoadTables(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.bytes));
 }
 
-// Repetitions, so that the ratio can use each benchmark's fastest run: the one least
-// disturbed by other work on the machine.
+// Repetitions, so that the ratio can use each benchmark's fastest run (the one least disturbed
+// by other work on the machine) as well as its median.
 BENCHMARK(BM_BareDomParse)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ParseFreshDocuments)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BuildRegistry)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's fastest repetition so that main can print the ratio.
+// Keeps each benchmark's fastest repetition and its median (the median aggregate is all there
+// is under --benchmark_report_aggregates_only), so that main can print both ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
+            const std::string& name = run.run_name.function_name;
             double time = run.GetAdjustedRealTime();
-            auto [slot, added] = fastest.try_emplace(run.run_name.function_name, time);
-            if (!added && time < slot->second) {
-                slot->second = time;
+            if (run.run_type == Run::RT_Iteration) {
+                auto [slot, added] = fastest.try_emplace(name, time);
+                if (!added && time < slot->second) {
+                    slot->second = time;
+                }
+            } else if (run.aggregate_name == "median") {
+                median[name] = time;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> fastest;
+    std::map<std::string, double> median;
 };
+
+void PrintRatio(const char* which, const std::map<std::string, double>& times) {
+    if (times.contains("BM_BareDomParse") && times.contains("BM_LoadTables")) {
+        double parse = times.at("BM_BareDomParse");
+        double load = times.at("BM_LoadTables");
+        std::printf(
+            "config load (%s): %.2f MB, %.1f ms; bare DOM parse %.1f ms; ratio %.2f (target <= "
+            "2)\n",
+            which, static_cast<double>(TheCorpus().bytes) / 1e6, load, parse, load / parse);
+    }
+    if (times.contains("BM_ParseFreshDocuments") && times.contains("BM_BuildRegistry")) {
+        std::printf("  of which: parse into fresh documents %.1f ms, build the registry %.1f ms\n",
+                    times.at("BM_ParseFreshDocuments"), times.at("BM_BuildRegistry"));
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions run in random order, so that a shifting load on the machine falls on the
+    // bare parse and the load alike; a flag on the command line still overrides this.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& fastest = reporter.fastest;
-    if (fastest.contains("BM_BareDomParse") && fastest.contains("BM_LoadTables")) {
-        double parse = fastest.at("BM_BareDomParse");
-        double load = fastest.at("BM_LoadTables");
-        std::printf(
-            "config load: %.2f MB, %.1f ms; bare DOM parse %.1f ms; ratio %.2f (target <= 2)\n",
-            static_cast<double>(TheCorpus().bytes) / 1e6, load, parse, load / parse);
-    }
-    if (fastest.contains("BM_ParseFreshDocuments") && fastest.contains("BM_BuildRegistry")) {
-        std::printf("  of which: parse into fresh documents %.1f ms, build the registry %.1f ms\n",
-                    fastest.at("BM_ParseFreshDocuments"), fastest.at("BM_BuildRegistry"));
-    }
+    PrintRatio("fastest", reporter.fastest);
+    PrintRatio("median", reporter.median);
     benchmark::Shutdown();
     return 0;
 }

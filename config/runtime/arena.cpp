@@ -1,48 +1,32 @@
 #include "config/runtime/arena.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace cfg {
 
 namespace {
 
-// Only this file touches the thread's current arena, so no other unit needs its TLS wrapper.
-thread_local const std::shared_ptr<Arena>* current = nullptr;
-
+// Large enough that a big registry (tens of megabytes) takes about a hundred chunks, small
+// enough that a registry of a few records wastes little.
 constexpr size_t kChunkBytes = 256 * 1024;
-
-size_t PaddingFor(const std::byte* place, size_t alignment) {
-    return (alignment - reinterpret_cast<uintptr_t>(place) % alignment) % alignment;
-}
 
 }  // namespace
 
-const std::shared_ptr<Arena>* Arena::Current() {
-    return current;
+std::shared_ptr<Arena> Arena::Create() {
+    return std::shared_ptr<Arena>(new Arena());
 }
 
-Arena::Scope::Scope(const std::shared_ptr<Arena>& arena) : previous_(current) {
-    current = &arena;
-}
-
-Arena::Scope::~Scope() {
-    current = previous_;
-}
-
-void* Arena::Allocate(size_t bytes, size_t alignment) {
-    size_t padding = PaddingFor(next_, alignment);
-    if (next_ == nullptr || padding + bytes > left_) {
-        size_t size = std::max(kChunkBytes, bytes + alignment);
-        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        next_ = chunks_.back().get();
-        left_ = size;
-        padding = PaddingFor(next_, alignment);
+void* Arena::AllocateInNewChunk(size_t bytes, size_t alignment) {
+    if (bytes > SIZE_MAX - alignment) {
+        throw std::bad_alloc();
     }
-    std::byte* result = next_ + padding;
-    next_ = result + bytes;
-    left_ -= padding + bytes;
-    return result;
+    size_t size = std::max(kChunkBytes, bytes + alignment);
+    chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    next_ = reinterpret_cast<uintptr_t>(chunks_.back().get());
+    end_ = next_ + size;
+    uintptr_t start = (next_ + alignment - 1) & ~(alignment - 1);
+    next_ = start + bytes;
+    return reinterpret_cast<void*>(start);
 }
 
 }  // namespace cfg

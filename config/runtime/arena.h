@@ -1,77 +1,72 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace cfg {
 
-// Memory for the beans of one table, taken in large chunks and freed all at once. A table
-// reader makes it current while it reads, so that the beans of its records (hundreds of
-// thousands in a big load) cost no allocator call each. Every bean's control block holds
-// the arena, so the arena lives exactly as long as its last bean.
-class Arena {
+// The memory of one registry: its records, beans, lists and texts, taken in large chunks and
+// freed at once when the last owner lets go (the registry's tables each hold a share, and so
+// does every record or bean handed out as a shared_ptr). Nothing built here is destroyed one
+// by one, so what lives here owns nothing outside it (no std::string, std::vector or
+// shared_ptr members), and nothing here owns the arena. One thread builds into an arena;
+// afterwards it is only read.
+class Arena : public std::enable_shared_from_this<Arena> {
   public:
-    Arena() = default;
+    static std::shared_ptr<Arena> Create();
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    void* Allocate(size_t bytes, size_t alignment);
+    // `bytes` of uninitialised memory aligned to `alignment`, a power of two.
+    void* Allocate(size_t bytes, size_t alignment) {
+        uintptr_t start = (next_ + alignment - 1) & ~(alignment - 1);
+        if (start > end_ || bytes > end_ - start) {
+            return AllocateInNewChunk(bytes, alignment);
+        }
+        next_ = start + bytes;
+        return reinterpret_cast<void*>(start);
+    }
 
-    // The arena of the table the current thread is reading, or nullptr.
-    static const std::shared_ptr<Arena>* Current();
+    // Builds a T here; it is never destroyed (see above).
+    template <class T, class... Args>
+    T* New(Args&&... args) {
+        return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
 
-    // Makes `arena` current while the scope lives.
-    class Scope {
-      public:
-        explicit Scope(const std::shared_ptr<Arena>& arena);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+    // Room for `count` values of an implicit-lifetime type, uninitialised.
+    template <class T>
+    T* AllocateArray(size_t count) {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(Allocate(count * sizeof(T), alignof(T)));
+    }
 
-      private:
-        const std::shared_ptr<Arena>* previous_;
-    };
+    // A copy of `text` that lives as long as the arena.
+    std::string_view Copy(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        char* copy = AllocateArray<char>(text.size());
+        std::memcpy(copy, text.data(), text.size());
+        return {copy, text.size()};
+    }
 
   private:
+    Arena() = default;
+    void* AllocateInNewChunk(size_t bytes, size_t alignment);
+
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
-    std::byte* next_ = nullptr;
-    size_t left_ = 0;
+    uintptr_t next_ = 0;
+    uintptr_t end_ = 0;
 };
-
-// An allocator that owns a share of its arena; freeing is a no-op.
-template <class T>
-class ArenaAllocator {
-  public:
-    using value_type = T;
-
-    explicit ArenaAllocator(std::shared_ptr<Arena> arena) : arena_(std::move(arena)) {}
-    template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& other) : arena_(other.arena()) {}
-
-    T* allocate(size_t count) {
-        return static_cast<T*>(arena_->Allocate(count * sizeof(T), alignof(T)));
-    }
-    void deallocate(T*, size_t) {}
-
-    const std::shared_ptr<Arena>& arena() const { return arena_; }
-    template <class U>
-    bool operator==(const ArenaAllocator<U>& other) const {
-        return arena_ == other.arena();
-    }
-
-  private:
-    std::shared_ptr<Arena> arena_;
-};
-
-// Builds a bean in the current table's arena, or on its own outside a table read.
-template <class T, class... Args>
-std::shared_ptr<const T> MakeBean(Args&&... args) {
-    if (const std::shared_ptr<Arena>* arena = Arena::Current()) {
-        return std::allocate_shared<T>(ArenaAllocator<T>(*arena), std::forward<Args>(args)...);
-    }
-    return std::make_shared<const T>(std::forward<Args>(args)...);
-}
 
 }  // namespace cfg

@@ -43,7 +43,7 @@ std::string FieldValue::ToString() const {
             break;
         }
         case Kind::Record:
-            text::Append(out, AsRecord());
+            text::Append(out, AsRecord().get());
             break;
     }
     return out;

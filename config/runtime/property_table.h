@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/runtime/field_value.h"
+#include "config/runtime/list.h"
 #include "config/runtime/record.h"
 
 // The per-class property table through which scripts read records and beans by property
@@ -35,8 +36,8 @@ inline FieldValue ToFieldValue(float value) {
 inline FieldValue ToFieldValue(bool value) {
     return FieldValue(value);
 }
-inline FieldValue ToFieldValue(const std::string& value) {
-    return FieldValue(value);
+inline FieldValue ToFieldValue(std::string_view value) {
+    return FieldValue(std::string(value));
 }
 template <class E>
 requires std::is_enum_v<E> FieldValue ToFieldValue(E value) {
@@ -44,20 +45,26 @@ requires std::is_enum_v<E> FieldValue ToFieldValue(E value) {
         static_cast<int32_t>(value),
         +[](int32_t number) { return EnumName(static_cast<E>(number)); });
 }
-template <class R>
-FieldValue ToFieldValue(const std::shared_ptr<R>& value) {
-    return FieldValue(std::shared_ptr<const Record>(value));
-}
 template <class T>
 FieldValue ToFieldValue(const std::optional<T>& value) {
     return value ? ToFieldValue(*value) : FieldValue();
 }
 template <class T>
-FieldValue ToFieldValue(const std::vector<T>& list) {
+FieldValue ToFieldValue(const List<T>& list) {
     FieldValue::List values;
     values.reserve(list.size());
     for (const T& element : list) {
         values.push_back(ToFieldValue(element));
+    }
+    return FieldValue(std::move(values));
+}
+// Beans share the arena that holds them.
+template <class R>
+FieldValue ToFieldValue(const RecordList<R>& list) {
+    FieldValue::List values;
+    values.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        values.emplace_back(std::shared_ptr<const Record>(list.Share(i)));
     }
     return FieldValue(std::move(values));
 }

@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <utility>
 
+#include "config/runtime/arena.h"
 #include "config/runtime/errors.h"
+#include "config/runtime/list.h"
 #include "config/runtime/record.h"
+#include "config/runtime/record_index.h"
 #include "config/runtime/text_form.h"
 
 namespace simdjson::dom {
@@ -31,33 +32,41 @@ class Table {
     virtual void TranslateText(const Translator& translator) const = 0;
 };
 
-// A table without a key: its records in the order of the JSON array.
+// A table without a key: its records in the order of the JSON array. The records live in the
+// registry's arena, which the table shares: a held table keeps its records valid.
 template <class R>
 class ListTable : public Table {
   public:
     using RecordType = R;
 
-    // The records in file order; shared, so a record outlives its table while it is held.
-    const std::vector<std::shared_ptr<const R>>& DataList() const { return dataList_; }
+    // The records in file order; RecordList::Share hands one out as a shared_ptr that keeps it
+    // valid after the table is gone.
+    const RecordList<R>& DataList() const { return dataList_; }
 
     size_t RecordCount() const override { return dataList_.size(); }
     void Resolve(const TableMap& tables) const override {
-        for (const auto& record : dataList_) {
+        for (const R* record : dataList_) {
             record->Resolve(tables);
         }
     }
     void TranslateText(const Translator& translator) const override {
-        for (const auto& record : dataList_) {
+        for (const R* record : dataList_) {
             record->TranslateText(translator);
         }
     }
 
   protected:
-    ListTable() = default;
+    explicit ListTable(std::shared_ptr<Arena> arena) : arena_(std::move(arena)) {}
     // Reads every element of `root` as one record; defined in table_read.h.
     void ReadList(std::string_view fileName, const simdjson::dom::element& root);
+    // Reads the records of `root` into the arena after `begin(count)`, calling
+    // `added(index, record)` for each; defined in table_read.h.
+    template <class Begin, class Added>
+    void ReadRecords(std::string_view fileName, const simdjson::dom::element& root, Begin begin,
+                     Added added);
 
-    std::vector<std::shared_ptr<const R>> dataList_;
+    std::shared_ptr<Arena> arena_;
+    RecordList<R> dataList_;
 };
 
 // A table keyed by one field of its records. `Get` is a hash lookup.
@@ -65,27 +74,27 @@ template <class Key, class R>
 class MapTable : public ListTable<R> {
   public:
     using KeyType = Key;
-    using Map = std::pmr::unordered_map<Key, std::shared_ptr<const R>>;
+    using Map = RecordIndex<Key, R>;
 
     const Map& DataMap() const { return dataMap_; }
 
     // The record with `key`; fails with MissingKeyException when there is none.
     const R& Get(const Key& key) const {
-        auto found = dataMap_.find(key);
-        if (found == dataMap_.end()) {
+        const R* record = dataMap_.Find(key);
+        if (record == nullptr) {
             FailMissing(key);
         }
-        return *found->second;
+        return *record;
     }
     const R& operator[](const Key& key) const { return Get(key); }
-    // The record with `key`, or nullptr.
+    // The record with `key`, sharing the table's arena, or nullptr.
     std::shared_ptr<const R> GetOrDefault(const Key& key) const {
-        auto found = dataMap_.find(key);
-        return found == dataMap_.end() ? nullptr : found->second;
+        const R* record = dataMap_.Find(key);
+        return record == nullptr ? nullptr : std::shared_ptr<const R>(this->arena_, record);
     }
 
   protected:
-    MapTable() = default;
+    explicit MapTable(std::shared_ptr<Arena> arena) : ListTable<R>(std::move(arena)) {}
     // Reads every element of `root` as one record and maps it under `keyOf(record)`; a key
     // seen before fails with DuplicateKeyException. Defined in table_read.h.
     void ReadMap(std::string_view fileName, const simdjson::dom::element& root,
@@ -98,9 +107,7 @@ class MapTable : public ListTable<R> {
         throw MissingKeyException(std::string(this->FileName()) + ": no record with key " + text);
     }
 
-    // The map's nodes live in one growing buffer, freed with the table.
-    std::pmr::monotonic_buffer_resource mapMemory_;
-    Map dataMap_{&mapMemory_};
+    Map dataMap_;
 };
 
 }  // namespace cfg

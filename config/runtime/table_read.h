@@ -24,9 +24,7 @@ void ForEachRecord(std::string_view fileName, const simdjson::dom::element& root
         error.SetLocation(fileName, std::nullopt);
         throw error;
     }
-    begin(array.size());
-    auto arena = std::make_shared<Arena>();
-    Arena::Scope scope(arena);
+    begin(json::Count(array));
     size_t index = 0;
     for (simdjson::dom::element element : array) {
         try {
@@ -39,70 +37,55 @@ void ForEachRecord(std::string_view fileName, const simdjson::dom::element& root
     }
 }
 
-// The records of one table live in one block, reserved up front so that they never move;
-// each record's pointer shares the block's ownership, so a held record keeps it alive.
-template <class R>
-class RecordBlock {
-  public:
-    void Reserve(size_t count) {
-        records_ = std::make_shared<std::vector<R>>();
-        records_->reserve(count);
-    }
-    std::shared_ptr<const R> Add(const simdjson::dom::element& element) {
-        records_->emplace_back(element);
-        return std::shared_ptr<const R>(records_, &records_->back());
-    }
-
-  private:
-    std::shared_ptr<std::vector<R>> records_;
-};
-
 }  // namespace detail
 
 template <class R>
-void ListTable<R>::ReadList(std::string_view fileName, const simdjson::dom::element& root) {
-    detail::RecordBlock<R> block;
+template <class Begin, class Added>
+void ListTable<R>::ReadRecords(std::string_view fileName, const simdjson::dom::element& root,
+                               Begin begin, Added added) {
+    const R** records = nullptr;
     detail::ForEachRecord(
         fileName, root,
         [&](size_t count) {
-            block.Reserve(count);
-            dataList_.reserve(count);
+            records = arena_->AllocateArray<const R*>(count);
+            // The list grows into the array as records are read; a failed read leaves it
+            // behind with the table that is never finished.
+            dataList_ = RecordList<R>(records, count, *arena_);
+            begin(count);
         },
-        [&](size_t, const simdjson::dom::element& element) {
-            dataList_.push_back(block.Add(element));
+        [&](size_t index, const simdjson::dom::element& element) {
+            const R* record = arena_->New<R>(element, *arena_);
+            records[index] = record;
+            added(index, record);
         });
+}
+
+template <class R>
+void ListTable<R>::ReadList(std::string_view fileName, const simdjson::dom::element& root) {
+    ReadRecords(
+        fileName, root, [](size_t) {}, [](size_t, const R*) {});
 }
 
 template <class Key, class R>
 void MapTable<Key, R>::ReadMap(std::string_view fileName, const simdjson::dom::element& root,
                                Key (*keyOf)(const R&)) {
-    detail::RecordBlock<R> block;
-    detail::ForEachRecord(
+    this->ReadRecords(
         fileName, root,
-        [&](size_t count) {
-            block.Reserve(count);
-            this->dataList_.reserve(count);
-            dataMap_.reserve(count);
-        },
-        [&](size_t index, const simdjson::dom::element& element) {
-            std::shared_ptr<const R> record = block.Add(element);
-            this->dataList_.push_back(record);
+        [&](size_t count) { dataMap_ = Map(*this->arena_, this->dataList_.data(), count); },
+        [&](size_t index, const R* record) {
             Key key = keyOf(*record);
-            auto [slot, added] = dataMap_.try_emplace(key, std::move(record));
-            if (!added) {
-                std::string text;
-                text::Append(text, key);
-                size_t first = 0;
-                for (size_t i = 0; i < index; ++i) {
-                    if (keyOf(*this->dataList_[i]) == key) {
-                        first = i;
-                        break;
-                    }
-                }
-                throw DuplicateKeyException(std::string(fileName) + ", record " +
-                                            std::to_string(index) + ": duplicate key " + text +
-                                            " (record " + std::to_string(first) + " has it too)");
+            if (dataMap_.Add(key, index) == nullptr) {
+                return;
             }
+            std::string text;
+            text::Append(text, key);
+            size_t first = 0;
+            while (keyOf(*this->dataList_[first]) != key) {
+                ++first;
+            }
+            throw DuplicateKeyException(std::string(fileName) + ", record " +
+                                        std::to_string(index) + ": duplicate key " + text +
+                                        " (record " + std::to_string(first) + " has it too)");
         });
 }
 

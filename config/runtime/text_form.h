@@ -7,12 +7,13 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
+
+#include "config/runtime/list.h"
+#include "config/runtime/record.h"
 
 namespace cfg::text {
 
@@ -39,14 +40,15 @@ void Append(std::string& out, const std::optional<T>& value) {
 
 // A bean by its own text form; a null element prints as empty text.
 template <class R>
-void Append(std::string& out, const std::shared_ptr<R>& value) {
+requires std::is_base_of_v<Record, R>
+void Append(std::string& out, const R* value) {
     if (value) {
         out += value->ToString();
     }
 }
 
 template <class T>
-void Append(std::string& out, const std::vector<T>& list) {
+void Append(std::string& out, const List<T>& list) {
     out += '[';
     for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) {

@@ -310,8 +310,8 @@ TEST_F(FixtureRows, NestedBeansAndPolymorphicElements) {
     // Shop conditions chosen by "$type"; star conditions read as conditions directly.
     const cfg::item& item = tables_->cfg_item()->Get(5005);
     ASSERT_EQ(item.Showcond().size(), 2u);
-    const auto* cond = dynamic_cast<const cfg::com::Cond*>(item.Showcond()[0].get());
-    const auto* opt = dynamic_cast<const cfg::com::Opt*>(item.Showcond()[1].get());
+    const auto* cond = dynamic_cast<const cfg::com::Cond*>(item.Showcond()[0]);
+    const auto* opt = dynamic_cast<const cfg::com::Opt*>(item.Showcond()[1]);
     ASSERT_NE(cond, nullptr);
     ASSERT_NE(opt, nullptr);
     EXPECT_EQ(cond->Type(), cfg::BattleShopLimit::groupmut);
@@ -323,12 +323,12 @@ TEST_F(FixtureRows, NestedBeansAndPolymorphicElements) {
 
     // An effect element read as its subclass, with its optional fields.
     const cfg::buff& buff = tables_->cfg_buff()->Get(905);
-    const auto* attr = dynamic_cast<const cfg::com::BuffAttr*>(buff.Bufflist().at(0).get());
+    const auto* attr = dynamic_cast<const cfg::com::BuffAttr*>(buff.Bufflist().at(0));
     ASSERT_NE(attr, nullptr);
     EXPECT_EQ(attr->Cls(), cfg::BuffClassType::speedmod);
     EXPECT_EQ(attr->Mainbuffid(), 906);
     EXPECT_FLOAT_EQ(attr->Mul().value_or(0.0f), -30.0f);
-    const auto* bare = dynamic_cast<const cfg::com::BuffAttr*>(buff.Onceactionlist().at(0).get());
+    const auto* bare = dynamic_cast<const cfg::com::BuffAttr*>(buff.Onceactionlist().at(0));
     ASSERT_NE(bare, nullptr);
     EXPECT_FALSE(bare->Attr().has_value());
     EXPECT_FALSE(bare->Mul().has_value());

@@ -99,6 +99,15 @@ TEST_F(ConfigLoad, FailedLoadKeepsTheRegistryAndHeldTablesStayValid) {
     EXPECT_EQ(&heldBuffs->Get(7), heldRecord);
     EXPECT_EQ(heldRecord->Model(), "Burn");
     EXPECT_EQ(first->cfg_buff(), heldBuffs);
+
+    // A record handed out as a shared_ptr outlives its table and its registry.
+    std::shared_ptr<const cfg::buff> byIndex = heldBuffs->DataList().Share(1);
+    std::shared_ptr<const cfg::buff> byKey = heldBuffs->GetOrDefault(8);
+    first.reset();
+    heldBuffs.reset();
+    EXPECT_EQ(byIndex, byKey);
+    EXPECT_EQ(byKey->Id(), 8);
+    EXPECT_EQ(byIndex->Model(), "Burn");
 }
 
 TEST_F(ConfigLoad, ReloadingTheSameAssetsGivesANewEqualRegistry) {

@@ -16,8 +16,7 @@
 namespace {
 
 std::shared_ptr<const cfg::com::Effect> ReadEffect(const std::string& json) {
-    auto document = cfg::testing::Parse(json);
-    return cfg::com::Effect::DeserializeEffect(document->root());
+    return cfg::testing::ReadAlone<cfg::com::Effect>(json, &cfg::com::Effect::DeserializeEffect);
 }
 
 TEST(EffectType, EachTypeNameBuildsItsClass) {
@@ -90,28 +89,26 @@ TEST(EffectType, SubclassWithoutItsRequiredFieldFails) {
                  cfg::SerializationException);
 }
 
-cfg::item ReadItem(const cfg::testing::Row& row, std::shared_ptr<const cfg::JsonDocument>& keep) {
-    keep = cfg::testing::Parse(row.Json());
-    return cfg::item(keep->root());
+std::shared_ptr<const cfg::item> ReadItem(const cfg::testing::Row& row) {
+    return cfg::testing::ReadRecord<cfg::item>(row.Json());
 }
 
 TEST(ShopConditions, ShowcondNeedsTypeAndSkillstarcondIgnoresIt) {
-    std::shared_ptr<const cfg::JsonDocument> keep;
-    cfg::item item = ReadItem(cfg::testing::ItemRow()
-                                  .Set("showcond", R"([{"$type":"Cond","type":3,"obj":2,"ext":0},
-                                                       {"$type":"Opt","type":1}])")
-                                  .Set("skillstarcond", R"([{"type":3,"obj":2,"ext":0},
-                                                            {"$type":"Opt","type":3,"obj":1,"ext":4}])"),
-                              keep);
-    ASSERT_EQ(item.Showcond().size(), 2u);
-    EXPECT_EQ(item.Showcond()[0]->ToString(), "{ Type:skillstar,Obj:2,Ext:0,}");
-    auto opt = std::dynamic_pointer_cast<const cfg::com::Opt>(item.Showcond()[1]);
+    std::shared_ptr<const cfg::item> item =
+        ReadItem(cfg::testing::ItemRow()
+                     .Set("showcond", R"([{"$type":"Cond","type":3,"obj":2,"ext":0},
+                                          {"$type":"Opt","type":1}])")
+                     .Set("skillstarcond", R"([{"type":3,"obj":2,"ext":0},
+                                               {"$type":"Opt","type":3,"obj":1,"ext":4}])"));
+    ASSERT_EQ(item->Showcond().size(), 2u);
+    EXPECT_EQ(item->Showcond()[0]->ToString(), "{ Type:skillstar,Obj:2,Ext:0,}");
+    const auto* opt = dynamic_cast<const cfg::com::Opt*>(item->Showcond()[1]);
     ASSERT_NE(opt, nullptr);
     EXPECT_EQ(opt->Type(), cfg::OptType::or_);
     EXPECT_EQ(opt->ToString(), "{ Type:or,}");
-    ASSERT_EQ(item.Skillstarcond().size(), 2u);
-    EXPECT_EQ(item.Skillstarcond()[1]->ToString(), "{ Type:skillstar,Obj:1,Ext:4,}");
-    EXPECT_EQ(cfg::ReadProperty(item, "Showcond")->ToString(),
+    ASSERT_EQ(item->Skillstarcond().size(), 2u);
+    EXPECT_EQ(item->Skillstarcond()[1]->ToString(), "{ Type:skillstar,Obj:1,Ext:4,}");
+    EXPECT_EQ(cfg::ReadProperty(*item, "Showcond")->ToString(),
               "[{ Type:skillstar,Obj:2,Ext:0,},{ Type:or,}]");
 }
 
@@ -131,9 +128,8 @@ TEST(ShopConditions, EachListFailsOnWhatTheOtherAccepts) {
                   "\"cond\""},
              Case{"showcond", R"([5])", "key showcond[0]: expected an object, found a number"},
          }) {
-        std::shared_ptr<const cfg::JsonDocument> keep;
         try {
-            ReadItem(cfg::testing::ItemRow().Set(c.key, c.value), keep);
+            ReadItem(cfg::testing::ItemRow().Set(c.key, c.value));
             ADD_FAILURE() << c.value << " loaded";
         } catch (const cfg::SerializationException& error) {
             EXPECT_STREQ(error.what(), c.message);

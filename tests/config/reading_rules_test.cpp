@@ -16,6 +16,7 @@
 namespace {
 
 using cfg::testing::EjectorRow;
+using cfg::testing::ReadRecord;
 using cfg::testing::Row;
 
 struct ReadCase {
@@ -82,18 +83,16 @@ TEST_P(EjectorReading, FollowsTheRule) {
     const ReadCase& c = GetParam();
     Row row = EjectorRow();
     c.edit(row);
-    auto document = cfg::testing::Parse(row.Json());
     if (c.fails) {
         try {
-            cfg::ejector record(document->root());
-            FAIL() << "loaded " << record.ToString();
+            FAIL() << "loaded " << ReadRecord<cfg::ejector>(row.Json())->ToString();
         } catch (const cfg::SerializationException& error) {
             EXPECT_STREQ(error.what(), c.text);
         }
         return;
     }
-    cfg::ejector record(document->root());
-    std::optional<cfg::FieldValue> value = cfg::ReadProperty(record, c.property);
+    std::shared_ptr<const cfg::ejector> record = ReadRecord<cfg::ejector>(row.Json());
+    std::optional<cfg::FieldValue> value = cfg::ReadProperty(*record, c.property);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->ToString(), c.text);
 }
@@ -102,20 +101,19 @@ INSTANTIATE_TEST_SUITE_P(Rules, EjectorReading, ::testing::ValuesIn(kEjectorCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingRules, OptionalNullAndAbsentPrintEmpty) {
-    auto absent = cfg::testing::Parse(EjectorRow().Remove("pointto").Json());
-    auto null = cfg::testing::Parse(EjectorRow().Set("pointto", "null").Json());
-    cfg::ejector fromAbsent(absent->root());
-    cfg::ejector fromNull(null->root());
-    EXPECT_FALSE(fromAbsent.Pointto().has_value());
-    EXPECT_FALSE(fromNull.Pointto().has_value());
-    EXPECT_NE(fromNull.ToString().find(",Pointto:,Atk:12,"), std::string::npos);
-    EXPECT_EQ(fromAbsent.ToString(), fromNull.ToString());
+    auto fromAbsent = ReadRecord<cfg::ejector>(EjectorRow().Remove("pointto").Json());
+    auto fromNull = ReadRecord<cfg::ejector>(EjectorRow().Set("pointto", "null").Json());
+    EXPECT_FALSE(fromAbsent->Pointto().has_value());
+    EXPECT_FALSE(fromNull->Pointto().has_value());
+    EXPECT_NE(fromNull->ToString().find(",Pointto:,Atk:12,"), std::string::npos);
+    EXPECT_EQ(fromAbsent->ToString(), fromNull->ToString());
 }
 
 TEST(ReadingRules, ListsKeepOrderAndCheckEveryElement) {
-    auto good =
-        cfg::testing::Parse(cfg::testing::SkillEffectRow().Set("bulletlist", "[3,1.9,2]").Json());
-    EXPECT_EQ(cfg::skilleffect(good->root()).Bulletlist(), (std::vector<int32_t>{3, 1, 2}));
+    auto good = ReadRecord<cfg::skilleffect>(
+        cfg::testing::SkillEffectRow().Set("bulletlist", "[3,1.9,2]").Json());
+    EXPECT_EQ(std::vector<int32_t>(good->Bulletlist().begin(), good->Bulletlist().end()),
+              (std::vector<int32_t>{3, 1, 2}));
 
     struct Bad {
         const char* value;
@@ -127,10 +125,9 @@ TEST(ReadingRules, ListsKeepOrderAndCheckEveryElement) {
              Bad{"null", "key bulletlist: expected a list (a JSON array), found null"},
              Bad{"[[1]]", "key bulletlist[0]: expected an int (a JSON number), found an array"},
          }) {
-        auto document =
-            cfg::testing::Parse(cfg::testing::SkillEffectRow().Set("bulletlist", bad.value).Json());
         try {
-            cfg::skilleffect record(document->root());
+            ReadRecord<cfg::skilleffect>(
+                cfg::testing::SkillEffectRow().Set("bulletlist", bad.value).Json());
             ADD_FAILURE() << bad.value << " loaded";
         } catch (const cfg::SerializationException& error) {
             EXPECT_STREQ(error.what(), bad.message) << bad.value;
@@ -139,10 +136,26 @@ TEST(ReadingRules, ListsKeepOrderAndCheckEveryElement) {
     }
 }
 
+TEST(ReadingRules, ListsLongerThanTheParsersCountKeepEveryElement) {
+    // The parser counts array elements only up to 2^24 - 1; the list must still hold them all.
+    constexpr size_t kLength = (size_t{1} << 24) + 1;
+    std::string numbers = "[";
+    numbers.reserve(2 * kLength + 1);
+    for (size_t i = 0; i + 1 < kLength; ++i) {
+        numbers += "0,";
+    }
+    numbers += "7]";
+    auto skill = ReadRecord<cfg::skilleffect>(
+        cfg::testing::SkillEffectRow().Set("bulletlist", std::move(numbers)).Json());
+    ASSERT_EQ(skill->Bulletlist().size(), kLength);
+    EXPECT_EQ(skill->Bulletlist()[kLength - 1], 7);
+}
+
 TEST(ReadingRules, RecordMustBeAnObject) {
     auto document = cfg::testing::Parse("[1]");
     simdjson::dom::element element = document->root().at(0);
-    EXPECT_THROW(cfg::ejector record(element), cfg::SerializationException);
+    std::shared_ptr<cfg::Arena> arena = cfg::Arena::Create();
+    EXPECT_THROW(cfg::ejector(element, *arena), cfg::SerializationException);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "config/cfg/tables.h"
 #include "config/loader/config.h"
+#include "config/runtime/arena.h"
 #include "config/runtime/json_document.h"
 #include "platform/assets/text_asset.h"
 
@@ -45,6 +46,24 @@ Row BuffRow(int id = 1);
 
 // Parses a JSON text (named "test"); the document owns what elements point to.
 std::shared_ptr<const JsonDocument> Parse(std::string_view text);
+
+// What `read(root, arena)` builds from the JSON text `json` outside any table, sharing the
+// arena it was read into.
+template <class T, class Read>
+std::shared_ptr<const T> ReadAlone(std::string_view json, Read read) {
+    std::shared_ptr<const JsonDocument> document = Parse(json);
+    std::shared_ptr<Arena> arena = Arena::Create();
+    const T* value = read(document->root(), *arena);
+    return std::shared_ptr<const T>(arena, value);
+}
+
+// A record or bean of class R read from `json` outside any table.
+template <class R>
+std::shared_ptr<const R> ReadRecord(std::string_view json) {
+    return ReadAlone<R>(json, [](const simdjson::dom::element& root, Arena& arena) {
+        return arena.New<R>(root, arena);
+    });
+}
 
 // The 35 table files, each "[]" until set.
 class TableSet {

@@ -40,13 +40,17 @@ TEST(TypeId, MatchesTheSchemaNameHash) {
     EXPECT_EQ(cfg::TaskTimeConditionAttr::kTypeId, 1340718266);
     EXPECT_EQ(cfg::noun::kTypeId, 3387418);
     EXPECT_EQ(cfg::dialog_role::kTypeId, 23677197);
-    cfg::gametips tip("x");
+    std::shared_ptr<cfg::Arena> arena = cfg::Arena::Create();
+    cfg::gametips tip(*arena, "x");
     EXPECT_EQ(tip.GetTypeId(), cfg::gametips::kTypeId);
     EXPECT_EQ(cfg::ReadProperty(tip, "__ID__")->AsInt(), cfg::gametips::kTypeId);
 }
 
 TEST(TextForm, RecordsAndBeans) {
-    cfg::activeskill skill(1, "a", "b", 1000, 0, {1, 2}, {});
+    std::shared_ptr<cfg::Arena> arena = cfg::Arena::Create();
+    // The all-fields constructor copies texts and lists: these temporaries die at once.
+    cfg::activeskill skill(*arena, 1, std::string("a"), std::string("b"), 1000, 0,
+                           std::vector<int32_t>{1, 2}, {});
     EXPECT_EQ(skill.ToString(),
               "{ Id:1,Name:a,Model:b,Cooldown:1000,Duration:0,Bulletlist:[1,2],Ejectorlist:[],}");
     cfg::com::BuffAttr attr(cfg::BuffClassType::vulnerability, {}, {}, {}, {});
@@ -59,18 +63,17 @@ TEST(TextForm, RecordsAndBeans) {
     EXPECT_EQ(cfg::com::Cond(cfg::BattleShopLimit::holyneed, 7, 0).ToString(),
               "{ Type:holyneed,Obj:7,Ext:0,}");
     EXPECT_EQ(cfg::com::Opt(cfg::OptType::and_).ToString(), "{ Type:and,}");
-    EXPECT_EQ(cfg::gametips("").ToString(), "{ Des:,}");
-    EXPECT_EQ(cfg::noun(3, "Burn", "hurts").ToString(), "{ Id:3,Noun:Burn,Explain:hurts,}");
+    EXPECT_EQ(cfg::gametips(*arena, "").ToString(), "{ Des:,}");
+    EXPECT_EQ(cfg::noun(*arena, 3, "Burn", "hurts").ToString(), "{ Id:3,Noun:Burn,Explain:hurts,}");
 }
 
 TEST(TextForm, NestedBeansBoolsAndTheAbstractBase) {
-    auto document = cfg::testing::Parse(
+    auto skill = cfg::testing::ReadRecord<cfg::skilleffect>(
         cfg::testing::SkillEffectRow()
             .Set("upgrade",
                  R"([{"lv":2,"dsc":"x","addeffect":[{"$type":"BuffAttr","cls":1,"mul":0.5}]}])")
             .Json());
-    cfg::skilleffect skill(document->root());
-    EXPECT_EQ(skill.ToString(),
+    EXPECT_EQ(skill->ToString(),
               "{ Id:1,Name:orb,Model:icon,Belong:1,Inshop:True,Element:fire,Shape:ball,Star:[],"
               "Upgrade:[{ Lv:2,Dsc:x,Addeffect:[{ Cls:vulnerability,Attr:,Type:,Mul:0.5,"
               "Mainbuffid:,}],}],Bulletlist:[1,2],Ejectorlist:[5],Ejectorlist2:[],}");
@@ -82,10 +85,11 @@ TEST(TextForm, NestedBeansBoolsAndTheAbstractBase) {
 }
 
 TEST(PropertyTable, ReadsEveryFieldByItsPropertyName) {
-    auto document = cfg::testing::Parse(cfg::testing::SkillEffectRow()
-                                            .Set("star", R"([{"star":1,"dsc":"s","addeffect":[]}])")
-                                            .Json());
-    cfg::skilleffect skill(document->root());
+    std::shared_ptr<const cfg::skilleffect> held = cfg::testing::ReadRecord<cfg::skilleffect>(
+        cfg::testing::SkillEffectRow()
+            .Set("star", R"([{"star":1,"dsc":"s","addeffect":[]}])")
+            .Json());
+    const cfg::skilleffect& skill = *held;
     std::vector<std::string_view> names(cfg::PropertyNames(skill).begin(),
                                         cfg::PropertyNames(skill).end());
     EXPECT_EQ(names, (std::vector<std::string_view>{"Id", "Name", "Model", "Belong", "Inshop",
@@ -103,11 +107,15 @@ TEST(PropertyTable, ReadsEveryFieldByItsPropertyName) {
     EXPECT_EQ(cfg::ReadProperty(skill, "Inshop")->AsBool(), true);
     cfg::FieldValue star = *cfg::ReadProperty(skill, "Star");
     ASSERT_EQ(star.AsList().size(), 1u);
-    EXPECT_EQ(star.AsList()[0].AsRecord().get(), skill.Star()[0].get());
+    EXPECT_EQ(star.AsList()[0].AsRecord().get(), skill.Star()[0]);
     EXPECT_EQ(cfg::SchemaName(*star.AsList()[0].AsRecord()), "com.SkillStarUpgrade");
 
     EXPECT_FALSE(cfg::ReadProperty(skill, "id").has_value());
     EXPECT_FALSE(cfg::ReadProperty(skill, "ToString").has_value());
+
+    // A bean read as a property shares its arena: it stays valid after its record is gone.
+    held.reset();
+    EXPECT_EQ(star.AsList()[0].AsRecord()->ToString(), "{ Star:1,Dsc:s,Addeffect:[],}");
 }
 
 TEST(PropertyTable, NamesFollowTheKeyRule) {

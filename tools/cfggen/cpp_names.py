@@ -15,7 +15,7 @@ throw true try typedef typeid typename union unsigned using virtual void volatil
 xor xor_eq final override import module
 """.split())
 
-SCALAR_TYPES = {"int": "int32_t", "float": "float", "bool": "bool", "string": "std::string"}
+SCALAR_TYPES = {"int": "int32_t", "float": "float", "bool": "bool", "string": "std::string_view"}
 EXPECTED = {
     "int": "an int (a JSON number)",
     "float": "a float (a JSON number)",
@@ -74,21 +74,37 @@ def element_type(ftype):
     if ftype.enum is not None:
         return enum_ref(ftype.enum)
     if ftype.cls is not None:
-        return f"std::shared_ptr<const {class_ref(ftype.cls)}>"
+        return f"const {class_ref(ftype.cls)}*"
     return SCALAR_TYPES[ftype.base]
 
 
 def field_type(ftype):
-    inner = element_type(ftype)
     if ftype.is_list:
-        return f"std::vector<{inner}>"
+        if ftype.cls is not None:
+            return f"::cfg::RecordList<{class_ref(ftype.cls)}>"
+        return f"::cfg::List<{element_type(ftype)}>"
+    inner = element_type(ftype)
     if ftype.optional:
         return f"std::optional<{inner}>"
     return inner
 
 
+def param_type(ftype):
+    """The all-fields constructor's parameter for a field: lists come as spans to copy."""
+    if ftype.is_list and ftype.cls is not None:
+        return f"std::span<{element_type(ftype)} const>"
+    if ftype.is_list:
+        return f"std::span<const {element_type(ftype)}>"
+    return field_type(ftype)
+
+
+def uses_arena(cls):
+    """True when the class keeps texts or lists, which live in the arena that reads it."""
+    return any(f.type.is_list or f.type.base == "string" for f in cls.fields)
+
+
 def passed_by_reference(ftype):
-    return ftype.is_list or ftype.base == "string"
+    return ftype.is_list
 
 
 def key_type(table):
