@@ -22,10 +22,18 @@ const Data& DataOf(const JS::CallArgs& args) {
     return *static_cast<const Data*>(js::GetFunctionNativeReserved(&args.callee(), 0).toPrivate());
 }
 
-// `this` as a pointer to `owner`, with its record. False with a TypeError pending when `this`
-// is no wrapper of an `owner`; ObjectDestroyedError when its engine object was destroyed.
-bool SelfOf(JSContext* cx, const JS::CallArgs& args, const Reflect::TypeInfo& owner,
-            std::string_view name, void*& self, InstanceRecord*& record) {
+// `this` as a pointer to the member's owner, with its record; both stay null for a static
+// member (no owner). False with a TypeError pending when `this` is no wrapper of the owner;
+// ObjectDestroyedError when its engine object was destroyed.
+template <class Data>
+bool SelfOf(JSContext* cx, const JS::CallArgs& args, const Data& data, void*& self,
+            InstanceRecord*& record) {
+    self = nullptr;
+    record = nullptr;
+    if (!data.owner) {
+        return true;
+    }
+    const Reflect::TypeInfo& owner = *data.owner;
     JS::HandleValue thisv = args.thisv();
     record = thisv.isObject() ? RecordOf(&thisv.toObject()) : nullptr;
     if (record && record->info) {
@@ -36,8 +44,8 @@ bool SelfOf(JSContext* cx, const JS::CallArgs& args, const Reflect::TypeInfo& ow
                                       : record->info->Upcast(record->instance, owner);
     }
     if (!self) {
-        return ThrowTypeError(
-            cx, fmt::format("{} called on something that is not a {}", name, owner.scriptName));
+        return ThrowTypeError(cx, fmt::format("{} called on something that is not a {}", data.name,
+                                              owner.scriptName));
     }
     return true;
 }
@@ -63,9 +71,9 @@ bool GetMember(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const AccessorData& data = DataOf<AccessorData>(args);
     return Guarded(cx, data.name, [&] {
-        void* self = nullptr;
-        InstanceRecord* record = nullptr;
-        if (data.owner && !SelfOf(cx, args, *data.owner, data.name, self, record)) {
+        void* self;
+        InstanceRecord* record;
+        if (!SelfOf(cx, args, data, self, record)) {
             return false;
         }
         JS::RootedObject wrapper(cx, record ? &args.thisv().toObject() : nullptr);
@@ -86,9 +94,9 @@ bool SetMember(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const AccessorData& data = DataOf<AccessorData>(args);
     return Guarded(cx, data.name, [&] {
-        void* self = nullptr;
-        InstanceRecord* record = nullptr;
-        if (data.owner && !SelfOf(cx, args, *data.owner, data.name, self, record)) {
+        void* self;
+        InstanceRecord* record;
+        if (!SelfOf(cx, args, data, self, record)) {
             return false;
         }
         const Reflect::TypeRef* type = data.field ? data.field->type : data.property->type;
@@ -118,9 +126,9 @@ bool CallMember(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const OperationData& data = DataOf<OperationData>(args);
     return Guarded(cx, data.name, [&] {
-        void* self = nullptr;
-        InstanceRecord* record = nullptr;
-        if (data.owner && !SelfOf(cx, args, *data.owner, data.name, self, record)) {
+        void* self;
+        InstanceRecord* record;
+        if (!SelfOf(cx, args, data, self, record)) {
             return false;
         }
         return Invoke(cx, args, data, self);
