@@ -1,13 +1,12 @@
 #include "app/game_start.h"
 
-#include <simdjson.h>
-
 #include <stdexcept>
 
 #include "common/resource/mgr.h"
 #include "common/resource/startup_hooks.h"
 #include "gameplay/startup/startup_hooks.h"
 #include "platform/assets/asset_loader.h"
+#include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
 #include "platform/core/log.h"
 #include "platform/reflect/process_registry.h"
@@ -40,24 +39,6 @@ int64_t TickUntilDone(Platform::World& world, const Platform::OperationHandle& h
 
 }  // namespace
 
-std::string FirstScene(const std::filesystem::path& contentFolder) {
-    std::optional<std::string> text =
-        Platform::ContentFolder(contentFolder).ReadFile("catalog.json");
-    if (!text) {
-        throw std::runtime_error("catalog.json cannot be read in " + contentFolder.string());
-    }
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(*text).get(root) != simdjson::SUCCESS) {
-        throw std::runtime_error("catalog.json is not valid JSON");
-    }
-    std::string_view scene;
-    if (root["firstScene"].get(scene) != simdjson::SUCCESS) {
-        return {};
-    }
-    return std::string(scene);
-}
-
 void RegisterLayers() {
     Platform::Reflect::Generated::common::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
@@ -80,7 +61,7 @@ int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFo
 
     int64_t frames = TickUntilDone(world, loader.Initialize(Platform::ContentFolder(contentFolder)),
                                    deltaTime, maxFrames, "the catalogue");
-    std::string first = FirstScene(contentFolder);
+    const std::string first = loader.catalog()->firstScene();
     if (first.empty()) {
         Platform::Log::Warning("quorvel: the catalogue names no firstScene; no scene is loaded");
     } else if (!canReadScenes) {

@@ -9,10 +9,6 @@
 
 namespace Quorvel::App {
 
-// The catalogue's "firstScene" of the folder; empty when it names none. Throws
-// std::runtime_error when catalog.json is missing or malformed.
-std::string FirstScene(const std::filesystem::path& contentFolder);
-
 // Registers the reflected layers the runner links in the process registry and adds their
 // start-up hooks; once per process.
 void RegisterLayers();

@@ -74,6 +74,14 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
         throw std::runtime_error(fmt::format("{}: \"entries\" must be an object", source));
     }
     Catalog catalog;
+    simdjson::dom::element first;
+    if (root["firstScene"].get(first) == simdjson::SUCCESS) {
+        std::string_view text;
+        if (first.get(text) != simdjson::SUCCESS) {
+            throw std::runtime_error(fmt::format("{}: \"firstScene\" must be a string", source));
+        }
+        catalog.firstScene_ = text;
+    }
     for (auto field : entries) {
         std::string key(field.key);
         simdjson::dom::object entry;

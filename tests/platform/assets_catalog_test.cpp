@@ -56,7 +56,7 @@ TEST(ContentFolderTest, RefusesPathsThatLeaveTheFolder) {
 }
 
 TEST(CatalogTest, ParsesEntriesInOrderWithLabels) {
-    Catalog catalog = Catalog::Parse(R"({"entries": {
+    Catalog catalog = Catalog::Parse(R"({"firstScene": "Start", "entries": {
         "Start": {"kind": "scene", "path": "scenes/start.json", "labels": ["default"]},
         "Hero": {"kind": "template", "path": "templates/hero.json", "guid": "g-hero",
                  "labels": ["default", "battle"], "sha256": "ab"},
@@ -71,6 +71,8 @@ TEST(CatalogTest, ParsesEntriesInOrderWithLabels) {
     ASSERT_EQ(defaults.size(), 2u);
     EXPECT_EQ(defaults[0]->key, "Start");
     EXPECT_EQ(defaults[1]->key, "Hero");
+    EXPECT_EQ(catalog.firstScene(), "Start");
+    EXPECT_EQ(Catalog::Parse(R"({"entries": {}})").firstScene(), "");
 }
 
 TEST(CatalogTest, RejectsBadEntriesNamingThem) {
@@ -87,6 +89,7 @@ TEST(CatalogTest, RejectsBadEntriesNamingThem) {
         {R"({"entries": )", "not valid JSON"},
         {R"({"entries": {"A": {"kind": "text", "path": "a"}, "A": {"kind": "text", "path": "b"}}})",
          "duplicate key"},
+        {R"({"firstScene": 3, "entries": {}})", "\"firstScene\" must be a string"},
     };
     for (const Case& test : cases) {
         try {
