@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= ON
 CONFIGURE = cmake --preset $(1) -DQUORVEL_WARNINGS_AS_ERRORS=$(WERROR) >/dev/null
 
-.PHONY: deps build build-asan build-bench run test test-normal test-asan bench format
+.PHONY: deps build build-asan build-bench run check test test-normal test-asan bench format
 
 deps:
 	@scripts/install-deps.sh
@@ -34,7 +34,12 @@ test-normal: build
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
-test: test-normal test-asan
+# The shape of the code: the layer rule and the formatting.
+check:
+	@scripts/check-layers.sh
+	@scripts/check-format.sh
+
+test: check test-normal test-asan
 
 bench: build-bench
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
