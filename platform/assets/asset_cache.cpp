@@ -148,8 +148,8 @@ void AssetCache::Step(const EntryToken& token) {
         } else if (entry->dependencies.complete()) {
             ReadDocument(*entry);
         } else {
-            PushProgress(*entry, entry->dependencies.fraction() * entry->dependencies.size() /
-                                     (entry->dependencies.size() + 1.0f));
+            const auto count = static_cast<float>(entry->dependencies.size());
+            PushProgress(*entry, entry->dependencies.fraction() * count / (count + 1.0f));
         }
     }
 }

@@ -20,7 +20,7 @@ std::string DigestHex(const EVP_MD* algorithm, std::string_view bytes) {
     }
     static const char* hex = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
+    out.reserve(size_t{length} * 2);
     for (unsigned int i = 0; i < length; ++i) {
         out.push_back(hex[digest[i] >> 4]);
         out.push_back(hex[digest[i] & 15]);

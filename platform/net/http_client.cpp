@@ -83,7 +83,9 @@ HttpClient::RequestId HttpClient::Send(const HttpRequest& request, Completion do
             curl_slist_append(transfer->headers, ("Content-Type: " + request.contentType).c_str());
     }
     for (const auto& [name, value] : request.headers) {
-        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     if (transfer->headers) {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
