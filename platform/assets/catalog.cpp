@@ -101,6 +101,14 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
             parsed.guid = key;
         }
         parsed.sha256 = RequireString(entry, "sha256", source, key, false);
+        simdjson::dom::element size;
+        if (entry["size"].get(size) == simdjson::SUCCESS) {
+            uint64_t bytes = 0;
+            if (size.get(bytes) != simdjson::SUCCESS) {
+                Fail(source, key, "\"size\" must be a whole number of bytes, 0 or more");
+            }
+            parsed.size = bytes;
+        }
         simdjson::dom::array labels;
         if (entry["labels"].get(labels) == simdjson::SUCCESS) {
             for (simdjson::dom::element label : labels) {
