@@ -160,6 +160,15 @@ TEST_F(ContentUpdateTest, UnverifiableEntriesAndBadBasesAreRefused) {
     EXPECT_FALSE(loader.SetRemoteBase("file://relative/folder"));
     EXPECT_TRUE(log.Contains("only file://, http:// and https:// addresses are allowed"));
     EXPECT_TRUE(log.Contains("needs an absolute path"));
+    for (const char* noHost : {"http://", "https:///", "http:///content"}) {
+        LogCapture reasons;
+        EXPECT_FALSE(loader.SetRemoteBase(noHost)) << noHost;
+        EXPECT_TRUE(reasons.Contains("the address has no host")) << noHost;
+        EXPECT_FALSE(reasons.Contains("only file://")) << noHost;
+    }
+    LogCapture fileRoot;
+    EXPECT_FALSE(loader.SetRemoteBase("file://"));
+    EXPECT_TRUE(fileRoot.Contains("needs an absolute path"));
     EXPECT_EQ(loader.remoteBase(), "");
     OperationHandle noBase = loader.DownloadDependenciesAsync("default");
     Settle(noBase);
