@@ -19,14 +19,15 @@
 namespace Quorvel::App {
 namespace {
 
-// Ticks until `handle` ended; the frames ticked.
-int64_t TickUntilDone(Platform::World& world, const Platform::OperationHandle& handle,
-                      float deltaTime, int64_t maxFrames, const std::string& what) {
-    int64_t frames = 0;
+// Ticks until `handle` ended or `frames` reached `maxFrames`; false in the second case.
+// Throws std::runtime_error when the handle failed.
+bool TickUntilDone(Platform::World& world, const Platform::OperationHandle& handle, float deltaTime,
+                   int64_t maxFrames, int64_t& frames, const std::string& what) {
     while (!handle.isDone()) {
         if (frames >= maxFrames) {
-            throw std::runtime_error(what + " did not finish within " + std::to_string(maxFrames) +
-                                     " frames");
+            Platform::Log::InfoF("quorvel: {} had not finished when the {} frames ran out", what,
+                                 maxFrames);
+            return false;
         }
         world.Tick(deltaTime);
         ++frames;
@@ -34,7 +35,7 @@ int64_t TickUntilDone(Platform::World& world, const Platform::OperationHandle& h
     if (handle.status() == Platform::AssetStatus::Failed) {
         throw std::runtime_error(what + " failed: " + handle.error());
     }
-    return frames;
+    return true;
 }
 
 }  // namespace
@@ -59,8 +60,11 @@ int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFo
     }
     Platform::StartupHooks::Run(Platform::StartupPhase::ModulesLoaded);
 
-    int64_t frames = TickUntilDone(world, loader.Initialize(Platform::ContentFolder(contentFolder)),
-                                   deltaTime, maxFrames, "the catalogue");
+    int64_t frames = 0;
+    if (!TickUntilDone(world, loader.Initialize(Platform::ContentFolder(contentFolder)), deltaTime,
+                       maxFrames, frames, "the catalogue")) {
+        return frames;
+    }
     const std::string first = loader.catalog()->firstScene();
     if (first.empty()) {
         Platform::Log::Warning("quorvel: the catalogue names no firstScene; no scene is loaded");
@@ -71,8 +75,10 @@ int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFo
         Platform::Log::InfoF("quorvel: loading the first scene '{}'", first);
         Platform::SceneHandle scene =
             Common::Resource::Mgr::LoadScene(first, Platform::SceneLoadMode::Single, true, 0);
-        frames += TickUntilDone(world, scene, deltaTime, maxFrames - frames,
-                                "the first scene '" + first + "'");
+        if (!TickUntilDone(world, scene, deltaTime, maxFrames, frames,
+                           "the first scene '" + first + "'")) {
+            return frames;
+        }
     }
     Platform::StartupHooks::Run(Platform::StartupPhase::FirstSceneReady);
     return frames;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ struct CatalogEntry {
     std::string path;  // relative to the content folder
     std::string guid;  // stable identity of the asset; the key when the catalogue gives none
     std::vector<std::string> labels;
-    std::string sha256;  // lower-case hex; empty when the catalogue gives none
+    std::string sha256;            // lower-case hex; empty when the catalogue gives none
+    std::optional<uint64_t> size;  // bytes; the bound of a download of it, when given
 };
 
 // The content folder's catalog.json: every asset is loaded through its key. Entries keep

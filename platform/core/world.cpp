@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -438,7 +439,8 @@ void World::RunPendingStarts() {
 
 void World::RunFixedSteps() {
     const double step = time_.fixedDeltaTime_;
-    time_.fixedAccumulator_ += static_cast<double>(time_.deltaTime_);
+    time_.fixedAccumulator_ +=
+        static_cast<double>(std::min(time_.deltaTime_, time_.maximumDeltaTime_));
     // A small tolerance so that accumulated float steps do not lose a step to rounding.
     while (time_.fixedAccumulator_ + 1e-7 >= step) {
         time_.fixedAccumulator_ -= step;
@@ -458,8 +460,18 @@ void World::RunFixedSteps() {
 }
 
 void World::Tick(float realDeltaTime) {
+    if (phase_ != FramePhase::BetweenTicks) {
+        throw std::logic_error(
+            "World::Tick was called during a tick (from a hook or a callback of this frame); a "
+            "tick inside a tick is refused");
+    }
+    // Whatever escapes a phase, the next tick starts from a world between ticks.
+    struct PhaseReset {
+        FramePhase& phase;
+        ~PhaseReset() { phase = FramePhase::BetweenTicks; }
+    } reset{phase_};
     MakeCurrent();
-    if (!(realDeltaTime >= 0)) {
+    if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) {
         realDeltaTime = 0;
     }
     time_.unscaledDeltaTime_ = realDeltaTime;
@@ -503,7 +515,6 @@ void World::Tick(float realDeltaTime) {
     }
     ProcessDestroyQueue();
     std::erase_if(components_, [](const Ref<Component>& ref) { return !ref; });
-    phase_ = FramePhase::BetweenTicks;
 }
 
 void World::SendAppPause(bool paused) {
