@@ -94,7 +94,7 @@ bool ContentUpdate::Start() {
     } else {
         http_ = &env_.world.GetSystem<HttpClient>();
     }
-    request_->SetProgress(total_ ? static_cast<float>(done_) / total_ : 0.0f);
+    request_->SetProgress(total_ ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f);
     if (pending_.empty()) {
         ended_ = true;
         request_->Succeed();
@@ -205,7 +205,7 @@ void ContentUpdate::Verify(size_t index) {
     }
     ++verified_;
     ++done_;
-    request_->SetProgress(static_cast<float>(done_) / total_);
+    request_->SetProgress(static_cast<float>(done_) / static_cast<float>(total_));
     if (verified_ < pending_.size()) {
         return;
     }
