@@ -1,0 +1,11 @@
+#include "platform/ui/button.h"
+
+namespace Platform::UI {
+
+void Button::Click() {
+    if (interactable && isActiveAndEnabled()) {
+        onClick.Invoke();
+    }
+}
+
+}  // namespace Platform::UI
