@@ -9,3 +9,11 @@ void Button::Click() {
 }
 
 }  // namespace Platform::UI
+
+namespace Platform::UI {
+
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
+
+}  // namespace Platform::UI

@@ -2,11 +2,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
+#include "platform/ui/pointer_event.h"
 
 namespace Platform::UI {
 
 // A button: a click of the pointer on it, while it is interactable, invokes onClick.
-class Button : public Component {
+class Button : public Component, public IPointerClickHandler {
   public:
     // Whether pointer clicks reach onClick; code may still invoke onClick itself.
     bool interactable = true;
@@ -15,6 +16,7 @@ class Button : public Component {
 
     // A click as the pointer would make it: invokes onClick when interactable and running.
     void Click();
+    void OnPointerClick(PointerEventData& eventData) override;
 };
 
 }  // namespace Platform::UI
