@@ -2,20 +2,15 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/camera/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/markers.h"
 #include "platform/render/color.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pointer_event.h"
-
-namespace Platform {
-class Camera;
-}
-namespace Platform::UI {
-class Canvas;
-class Image;
-class RectTransform;
-}  // namespace Platform::UI
+#include "platform/ui/rect_transform.h"
 
 // Which axes the stick reads.
 enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
