@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+
 namespace Platform::UI {
 namespace {
 
@@ -43,6 +46,50 @@ std::string Label::visibleText() const {
         out.push_back(text[i++]);
     }
     return out;
+}
+
+void Label::RebuildMesh() {
+    builtText_ = text;
+    builtColor_ = color;
+    builtSize_ = fontSize;
+    mesh_.clear();
+    const float width = static_cast<float>(fontSize) / 2;
+    const float height = static_cast<float>(fontSize);
+    float x = 0, y = 0;
+    for (unsigned char c : visibleText()) {
+        if ((c & 0xC0) == 0x80) {
+            continue;  // a continuation byte of the same character
+        }
+        const glm::vec3 corners[4] = {
+            {x, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}, {x + width, y, 0}};
+        for (int corner : {0, 1, 2, 2, 3, 0}) {
+            mesh_.push_back({corners[corner], color});
+        }
+        if (c == '\n') {
+            x = 0;
+            y -= height;
+        } else {
+            x += width;
+        }
+    }
+    std::vector<Ref<Component>> effects;
+    for (const auto& component : entity().components()) {
+        if (dynamic_cast<BaseMeshEffect*>(component.get())) {
+            effects.emplace_back(component.get());
+        }
+    }
+    for (const auto& ref : effects) {
+        if (auto* effect = dynamic_cast<BaseMeshEffect*>(ref.get());
+            effect && effect->isActiveAndEnabled()) {
+            world().RunHook(*effect, "ModifyMesh", [&] { effect->ModifyMesh(mesh_); });
+        }
+    }
+}
+
+void Label::OnLateUpdate(float) {
+    if (text != builtText_ || color != builtColor_ || fontSize != builtSize_) {
+        RebuildMesh();
+    }
 }
 
 }  // namespace Platform::UI

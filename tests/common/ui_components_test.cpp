@@ -12,6 +12,7 @@
 #include "common/ui/object_drag_handler.h"
 #include "common/ui/progress_grid.h"
 #include "common/ui/scroll_view_nevigation.h"
+#include "common/ui/ui_custom_text_gradient.h"
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Common::UI {
@@ -229,6 +231,49 @@ TEST_F(UiComponentsTest, TheScrollViewsPartsAreFoundAndCentresIgnoreThePivot) {
     content->setAnchoredPosition({0, 0});
     glm::vec3 centre = nav->Clear_Pivot_Offset(*content);
     EXPECT_EQ(centre, port->transform().position() + glm::vec3(100, -300, 0));
+}
+
+}  // namespace
+}  // namespace Common::UI
+
+namespace Common::UI {
+namespace {
+
+TEST(UICustomTextGradientTest, BottomMiddleAndTopTakeTheirColoursAndAFlatMeshStaysFinite) {
+    Platform::World world;
+    Platform::Entity* text = world.CreateEntity("text");
+    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
+        l.text = "ab\ncd";
+        l.fontSize = 10;
+    });
+    auto* gradient = text->AddComponent<UICustomTextGradient>([](UICustomTextGradient& g) {
+        g.bottomColor = {0, 0, 1, 1};
+        g.topColor = {1, 0, 0, 1};
+    });
+    world.Tick(0.02f);
+    const auto& mesh = label->mesh();
+    ASSERT_EQ(mesh.size(), 5u * 6);  // four letters and a line break
+    auto colourAt = [&](float y) {
+        for (const auto& v : mesh) {
+            if (v.position.y == y) {
+                return v.color;
+            }
+        }
+        return Platform::Color(-1);
+    };
+    EXPECT_EQ(colourAt(-10), Platform::Color(0, 0, 1, 1));
+    EXPECT_EQ(colourAt(0), Platform::Color(0.5f, 0, 0.5f, 1));
+    EXPECT_EQ(colourAt(10), Platform::Color(1, 0, 0, 1));
+
+    gradient->center = 0;
+    label->fontSize = 0;  // every vertex at one height: no division by zero
+    world.Tick(0.02f);
+    for (const auto& v : label->mesh()) {
+        EXPECT_EQ(v.color, Platform::Color(0, 0, 1, 1));
+    }
+    gradient->center = 0.25f;
+    EXPECT_EQ(gradient->CenterColor(0.125f), Platform::Color(0.25f, 0, 0.75f, 1));
+    EXPECT_EQ(gradient->CenterColor(1), Platform::Color(1, 0, 0, 1));
 }
 
 }  // namespace
