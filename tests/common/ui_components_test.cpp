@@ -12,6 +12,7 @@
 #include "common/ui/object_drag_handler.h"
 #include "common/ui/progress_grid.h"
 #include "common/ui/scroll_view_nevigation.h"
+#include "common/ui/text_spacing.h"
 #include "common/ui/ui_custom_text_gradient.h"
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
@@ -274,6 +275,63 @@ TEST(UICustomTextGradientTest, BottomMiddleAndTopTakeTheirColoursAndAFlatMeshSta
     gradient->center = 0.25f;
     EXPECT_EQ(gradient->CenterColor(0.125f), Platform::Color(0.25f, 0, 0.75f, 1));
     EXPECT_EQ(gradient->CenterColor(1), Platform::Color(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace Common::UI
+
+namespace Common::UI {
+namespace {
+
+TEST(TextSpacingTest, LettersMoveByTheirPlaceFromTheAlignedSide) {
+    Platform::World world;
+    Platform::Entity* text = world.CreateEntity("text");
+    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
+        l.text = "abc";
+        l.fontSize = 10;
+    });
+    text->AddComponent<TextSpacing>([](TextSpacing& s) { s.Spacing = 2; });
+    struct Case {
+        Platform::UI::TextAnchor anchor;
+        std::vector<float> shifts;  // of the first vertex of each letter
+    };
+    using Platform::UI::TextAnchor;
+    for (const Case& c :
+         {Case{TextAnchor::MiddleLeft, {0, 2, 4}}, Case{TextAnchor::LowerCenter, {-3, -1, 1}},
+          Case{TextAnchor::UpperRight, {-6, -4, -2}}}) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        label->alignment = c.anchor;
+        label->RebuildMesh();
+        const auto& mesh = label->mesh();
+        ASSERT_EQ(mesh.size(), 18u);
+        for (size_t letter = 0; letter < 3; ++letter) {
+            EXPECT_FLOAT_EQ(mesh[letter * 6].position.x, letter * 5.0f + c.shifts[letter]);
+        }
+    }
+}
+
+TEST(TextSpacingTest, LinesCountTheirBreaksAndAMissingTextIsLogged) {
+    TextSpacing::Line first(0, 3);
+    EXPECT_EQ(first.VertexCount(), 18);
+    EXPECT_EQ(first.EndVertexIndex(), 17);
+    Platform::World world;
+    Platform::Entity* text = world.CreateEntity("text");
+    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
+        l.text = "ab\nc";
+        l.fontSize = 10;
+    });
+    text->AddComponent<TextSpacing>([](TextSpacing& s) { s.Spacing = 1; });
+    label->RebuildMesh();
+    // The second line starts after "ab" and its break: its letter is the first of its line.
+    EXPECT_FLOAT_EQ(label->mesh()[18].position.x, 0);
+    EXPECT_FLOAT_EQ(label->mesh()[6].position.x, 5 + 1);
+
+    Platform::Entity* bare = world.CreateEntity("bare");
+    auto* spacing = bare->AddComponent<TextSpacing>();
+    Platform::LogCapture log;
+    std::vector<Platform::UI::UIVertex> vertices(6);
+    spacing->ModifyMesh(vertices);
+    EXPECT_TRUE(log.Contains("Missing Text component"));
 }
 
 }  // namespace
