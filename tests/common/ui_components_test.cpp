@@ -234,19 +234,19 @@ TEST_F(UiComponentsTest, TheScrollViewsPartsAreFoundAndCentresIgnoreThePivot) {
     EXPECT_EQ(centre, port->transform().position() + glm::vec3(100, -300, 0));
 }
 
-}  // namespace
-}  // namespace Common::UI
-
-namespace Common::UI {
-namespace {
+// A label of `text` at font size 10 on a new entity "text".
+Platform::UI::Label* TextLabel(Platform::World& world, std::string text) {
+    Platform::Entity* entity = world.CreateEntity("text");
+    return entity->AddComponent<Platform::UI::Label>([&](Platform::UI::Label& l) {
+        l.text = std::move(text);
+        l.fontSize = 10;
+    });
+}
 
 TEST(UICustomTextGradientTest, BottomMiddleAndTopTakeTheirColoursAndAFlatMeshStaysFinite) {
     Platform::World world;
-    Platform::Entity* text = world.CreateEntity("text");
-    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
-        l.text = "ab\ncd";
-        l.fontSize = 10;
-    });
+    auto* label = TextLabel(world, "ab\ncd");
+    Platform::Entity* text = &label->entity();
     auto* gradient = text->AddComponent<UICustomTextGradient>([](UICustomTextGradient& g) {
         g.bottomColor = {0, 0, 1, 1};
         g.topColor = {1, 0, 0, 1};
@@ -277,19 +277,10 @@ TEST(UICustomTextGradientTest, BottomMiddleAndTopTakeTheirColoursAndAFlatMeshSta
     EXPECT_EQ(gradient->CenterColor(1), Platform::Color(1, 0, 0, 1));
 }
 
-}  // namespace
-}  // namespace Common::UI
-
-namespace Common::UI {
-namespace {
-
 TEST(TextSpacingTest, LettersMoveByTheirPlaceFromTheAlignedSide) {
     Platform::World world;
-    Platform::Entity* text = world.CreateEntity("text");
-    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
-        l.text = "abc";
-        l.fontSize = 10;
-    });
+    auto* label = TextLabel(world, "abc");
+    Platform::Entity* text = &label->entity();
     text->AddComponent<TextSpacing>([](TextSpacing& s) { s.Spacing = 2; });
     struct Case {
         Platform::UI::TextAnchor anchor;
@@ -315,11 +306,8 @@ TEST(TextSpacingTest, LinesCountTheirBreaksAndAMissingTextIsLogged) {
     EXPECT_EQ(first.VertexCount(), 18);
     EXPECT_EQ(first.EndVertexIndex(), 17);
     Platform::World world;
-    Platform::Entity* text = world.CreateEntity("text");
-    auto* label = text->AddComponent<Platform::UI::Label>([](Platform::UI::Label& l) {
-        l.text = "ab\nc";
-        l.fontSize = 10;
-    });
+    auto* label = TextLabel(world, "ab\nc");
+    Platform::Entity* text = &label->entity();
     text->AddComponent<TextSpacing>([](TextSpacing& s) { s.Spacing = 1; });
     label->RebuildMesh();
     // The second line starts after "ab" and its break: its letter is the first of its line.
