@@ -7,6 +7,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Platform::UI {
@@ -39,6 +40,7 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::OnCreate() {
+    world().GetSystem<EventSystem>();  // pointer events reach what the canvas shows
     if (!entity().GetComponent<RectTransform>()) {
         entity().AddComponent<RectTransform>();
     }

@@ -18,7 +18,8 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // without a camera) world units are screen pixels, its rectangle is the screen divided by the
 // scale factor and its transform is scaled by it; in ScreenSpaceCamera it stands
 // planeDistance in front of worldCamera, facing it, filling its view. WorldSpace canvases are
-// placed by their transform. Needs a RectTransform on its entity (added when missing).
+// placed by their transform. Needs a RectTransform on its entity (added when missing); its
+// creation makes sure the world routes pointer events (EventSystem).
 class Canvas : public Component {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

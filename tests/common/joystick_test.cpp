@@ -7,7 +7,6 @@
 #include "platform/core/world.h"
 #include "platform/input/input_source.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -34,7 +33,6 @@ class StickFixture {
             s.background = background;
             s.handle = handle;
         });
-        world.GetSystem<Platform::UI::EventSystem>();
         world.Tick(kDt);
     }
     void Down(int id, glm::vec2 at) {

@@ -19,7 +19,6 @@
 #include "platform/core/world.h"
 #include "platform/input/input_source.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -210,7 +209,6 @@ TEST_F(UiComponentsTest, PointerRelaysPassTheirEventsAndTheirObject) {
     listener->onClick += [&](Platform::Entity* go) { seen.push_back("listener " + go->name()); };
 
     auto& input = world.GetSystem<Platform::InputSource>();
-    world.GetSystem<Platform::UI::EventSystem>();
     input.PointerDown(2, {960, 540});
     input.PointerMove(2, {1000, 540});
     input.PointerUp(2, {1000, 540});
