@@ -1,0 +1,175 @@
+#include "services/ad/reward_ad.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "common/utils/digests.h"
+#include "platform/core/log.h"
+#include "platform/core/ref.h"
+#include "services/connection/sdk_connection.h"
+#include "services/settings/service_settings.h"
+
+namespace Sdk::Ad {
+namespace {
+
+constexpr const char* kLogPrefix = "[RewardAd] ";
+
+std::string Coded(int code, const std::string& message) {
+    return std::to_string(code) + "|" + message;
+}
+
+// A handler of `ad` bound to one request: does nothing once the RewardAd is gone.
+template <class... Args>
+auto Bound(Platform::Ref<RewardAd> ad, uint64_t request,
+           void (RewardAd::*handler)(uint64_t, Args...)) {
+    return [ad, request, handler](std::decay_t<Args>... args) {
+        if (RewardAd* live = ad.get()) {
+            (live->*handler)(request, args...);
+        }
+    };
+}
+
+}  // namespace
+
+Platform::Task<bool> RewardAd::LoadRewardAd(std::string unitID, std::string UserId, bool getExpress,
+                                            std::string sign) {
+    (void)getExpress;
+    if (Common::Utils::SignMsg(unitID) != sign) {
+        co_return false;
+    }
+    co_return co_await Load(std::move(unitID), std::move(UserId));
+}
+
+Platform::Task<bool> RewardAd::LoadAd(std::string UserId, bool getExpress) {
+    (void)getExpress;
+    std::string unit = ServiceSettings::Require("RewardAd.LoadAd").defaultUnitId;
+    co_return co_await Load(std::move(unit), std::move(UserId));
+}
+
+Platform::Task<bool> RewardAd::Load(std::string codeId, std::string userId) {
+    if (loadTcs) {
+        Platform::CompletionSource<bool> replaced = std::move(*loadTcs);
+        loadTcs.reset();
+        replaced.TrySetCanceled();
+    }
+    uint64_t request = ++loadRequest_;
+    loadTcs.emplace();
+    Platform::Task<bool> pending = loadTcs->task();
+
+    Platform::External::AdMediationSdk& sdk = *Connected().ads;
+    std::optional<Platform::External::RewardSlot> slot = sdk.BuildRewardSlot(codeId, userId);
+    auto listener = std::make_shared<RewardLoadCallback>();
+    Platform::Ref<RewardAd> self(this);
+    listener->OnLoadError = Bound(self, request, &RewardAd::OnLoadError);
+    listener->OnLoad = [](Platform::External::RewardVideoAd) {};  // a load ends on caching
+    listener->OnCached = Bound(self, request, &RewardAd::OnCached);
+    if (slot) {
+        sdk.LoadRewardVideo(std::move(*slot), listener);
+    } else {
+        SettleLoad(request, false, "reward ad slot could not be built for " + codeId);
+    }
+    co_return co_await pending;
+}
+
+void RewardAd::SettleLoad(uint64_t request, bool cached, std::optional<std::string> failure) {
+    if (!loadTcs || request != loadRequest_) {
+        return;  // settled already, or replaced by a newer load
+    }
+    Platform::CompletionSource<bool> settled = std::move(*loadTcs);
+    loadTcs.reset();
+    if (failure) {
+        settled.TrySetException(std::make_exception_ptr(std::runtime_error(*failure)));
+    } else {
+        settled.TrySetResult(cached);
+    }
+}
+
+void RewardAd::OnLoadError(uint64_t request, int code, const std::string& message) {
+    SettleLoad(request, false, Coded(code, message));
+}
+
+void RewardAd::OnCached(uint64_t request) {
+    if (!loadTcs || request != loadRequest_) {
+        return;
+    }
+    rewardVideoAdLoadSuccess = true;
+    SettleLoad(request, true, std::nullopt);
+}
+
+Platform::Task<int> RewardAd::ShowRewardAd() {
+    if (!rewardVideoAdLoadSuccess) {
+        Platform::Log::Info(std::string(kLogPrefix) + "请先加载广告或等广告加载完成");
+        throw std::runtime_error("Ad isn't loaded");
+    }
+    if (showTcs) {
+        Platform::CompletionSource<int> replaced = std::move(*showTcs);
+        showTcs.reset();
+        replaced.TrySetCanceled();
+    }
+    uint64_t request = ++showRequest_;
+    showTcs.emplace();
+    Platform::Task<int> pending = showTcs->task();
+
+    auto listener = std::make_shared<RewardAdInteractionListener>();
+    Platform::Ref<RewardAd> self(this);
+    listener->OnComplete = Bound(self, request, &RewardAd::OnComplete);
+    listener->OnSkipped = Bound(self, request, &RewardAd::OnSkipped);
+    listener->OnClose = Bound(self, request, &RewardAd::OnAdClose);
+    listener->OnShowFailed = Bound(self, request, &RewardAd::OnShowFailed);
+    listener->OnError = Bound(self, request, &RewardAd::OnShowFailed);
+    listener->OnRenderFail = Bound(self, request, &RewardAd::OnShowFailed);
+    listener->OnWaterFallFail = Bound(self, request, &RewardAd::OnWaterFallFail);
+    listener->OnShow = Bound(self, request, &RewardAd::OnShow);
+    listener->OnClick = [] {};
+    listener->OnReward = [](bool) {};
+    listener->OnRewardInfo = [](bool, Platform::External::RewardInfo) {};
+    Connected().ads->ShowRewardVideo(listener);
+    rewardVideoAdLoadSuccess = false;  // a cached video is shown once
+    co_return co_await pending;
+}
+
+void RewardAd::SettleShow(uint64_t request, std::optional<std::string> failure) {
+    if (!showTcs || !IsCurrentShow(request)) {
+        return;  // the first outcome settled it, or a newer show replaced it
+    }
+    Platform::CompletionSource<int> settled = std::move(*showTcs);
+    showTcs.reset();
+    if (failure) {
+        settled.TrySetException(std::make_exception_ptr(std::runtime_error(*failure)));
+    } else {
+        settled.TrySetResult(0);
+    }
+}
+
+void RewardAd::OnShow(uint64_t request) {
+    if (IsCurrentShow(request)) {
+        rewardVideoAdLoadSuccess = false;
+    }
+}
+
+void RewardAd::OnComplete(uint64_t request) {
+    SettleShow(request, std::nullopt);
+}
+
+void RewardAd::OnSkipped(uint64_t request) {
+    SettleShow(request, "-2|skip");
+}
+
+void RewardAd::OnAdClose(uint64_t request) {
+    if (!IsCurrentShow(request)) {
+        return;
+    }
+    rewardVideoAdLoadSuccess = false;  // also after the show has completed
+    SettleShow(request, "-3|close");
+}
+
+void RewardAd::OnShowFailed(uint64_t request, int code, const std::string& message) {
+    SettleShow(request, Coded(code, message));
+}
+
+void RewardAd::OnWaterFallFail(uint64_t request, const std::string& message) {
+    SettleShow(request, Coded(-1, message));
+}
+
+}  // namespace Sdk::Ad
