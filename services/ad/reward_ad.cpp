@@ -6,7 +6,6 @@
 
 #include "common/utils/digests.h"
 #include "platform/core/log.h"
-#include "platform/core/ref.h"
 #include "services/connection/sdk_connection.h"
 #include "services/settings/service_settings.h"
 
@@ -19,13 +18,14 @@ std::string Coded(int code, const std::string& message) {
     return std::to_string(code) + "|" + message;
 }
 
-// A handler of `ad` bound to one request: does nothing once the RewardAd is gone.
+// A handler of the RewardAd behind `self` bound to one request: does nothing once the
+// RewardAd is gone.
 template <class... Args>
-auto Bound(Platform::Ref<RewardAd> ad, uint64_t request,
+auto Bound(const std::shared_ptr<RewardAd*>& self, uint64_t request,
            void (RewardAd::*handler)(uint64_t, Args...)) {
-    return [ad, request, handler](std::decay_t<Args>... args) {
-        if (RewardAd* live = ad.get()) {
-            (live->*handler)(request, args...);
+    return [weak = std::weak_ptr<RewardAd*>(self), request, handler](std::decay_t<Args>... args) {
+        if (std::shared_ptr<RewardAd*> live = weak.lock()) {
+            ((*live)->*handler)(request, args...);
         }
     };
 }
@@ -60,10 +60,9 @@ Platform::Task<bool> RewardAd::Load(std::string codeId, std::string userId) {
     Platform::External::AdMediationSdk& sdk = *Connected().ads;
     std::optional<Platform::External::RewardSlot> slot = sdk.BuildRewardSlot(codeId, userId);
     auto listener = std::make_shared<RewardLoadCallback>();
-    Platform::Ref<RewardAd> self(this);
-    listener->OnLoadError = Bound(self, request, &RewardAd::OnLoadError);
+    listener->OnLoadError = Bound(self_, request, &RewardAd::OnLoadError);
     listener->OnLoad = [](Platform::External::RewardVideoAd) {};  // a load ends on caching
-    listener->OnCached = Bound(self, request, &RewardAd::OnCached);
+    listener->OnCached = Bound(self_, request, &RewardAd::OnCached);
     if (slot) {
         sdk.LoadRewardVideo(std::move(*slot), listener);
     } else {
@@ -112,15 +111,14 @@ Platform::Task<int> RewardAd::ShowRewardAd() {
     Platform::Task<int> pending = showTcs->task();
 
     auto listener = std::make_shared<RewardAdInteractionListener>();
-    Platform::Ref<RewardAd> self(this);
-    listener->OnComplete = Bound(self, request, &RewardAd::OnComplete);
-    listener->OnSkipped = Bound(self, request, &RewardAd::OnSkipped);
-    listener->OnClose = Bound(self, request, &RewardAd::OnAdClose);
-    listener->OnShowFailed = Bound(self, request, &RewardAd::OnShowFailed);
-    listener->OnError = Bound(self, request, &RewardAd::OnShowFailed);
-    listener->OnRenderFail = Bound(self, request, &RewardAd::OnShowFailed);
-    listener->OnWaterFallFail = Bound(self, request, &RewardAd::OnWaterFallFail);
-    listener->OnShow = Bound(self, request, &RewardAd::OnShow);
+    listener->OnComplete = Bound(self_, request, &RewardAd::OnComplete);
+    listener->OnSkipped = Bound(self_, request, &RewardAd::OnSkipped);
+    listener->OnClose = Bound(self_, request, &RewardAd::OnAdClose);
+    listener->OnShowFailed = Bound(self_, request, &RewardAd::OnShowFailed);
+    listener->OnError = Bound(self_, request, &RewardAd::OnShowFailed);
+    listener->OnRenderFail = Bound(self_, request, &RewardAd::OnShowFailed);
+    listener->OnWaterFallFail = Bound(self_, request, &RewardAd::OnWaterFallFail);
+    listener->OnShow = Bound(self_, request, &RewardAd::OnShow);
     listener->OnClick = [] {};
     listener->OnReward = [](bool) {};
     listener->OnRewardInfo = [](bool, Platform::External::RewardInfo) {};

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/delegate.h"
-#include "platform/core/object.h"
 #include "platform/sdk/ad_mediation.h"
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/task.h"
@@ -17,7 +17,7 @@ namespace Sdk::Ad {
 // and fails with a short coded message otherwise. One instance, Manager.rewardAd. At most one
 // load and one show are pending; a newer one cancels the older. Notifications that arrive for
 // a load or show that has settled or been replaced are ignored. Main thread only.
-class RewardAd : public Platform::Object {
+class RewardAd {
   public:
     // Forwards the SDK's load notifications to the callbacks that are set.
     class RewardLoadCallback : public Platform::External::RewardVideoLoadListener {
@@ -70,6 +70,10 @@ class RewardAd : public Platform::Object {
         void OnRewardVerifiedInfo(bool verified, Platform::External::RewardInfo info) override;
     };
 
+    RewardAd() = default;
+    RewardAd(const RewardAd&) = delete;
+    RewardAd& operator=(const RewardAd&) = delete;
+
     // A video has been cached and not shown yet.
     bool rewardVideoAdLoadSuccess = false;
 
@@ -109,6 +113,9 @@ class RewardAd : public Platform::Object {
     std::optional<Platform::CompletionSource<int>> showTcs;
     uint64_t loadRequest_ = 0;
     uint64_t showRequest_ = 0;
+    // Expires with the instance: the listeners the SDK keeps hold it weakly, so that a
+    // notification arriving after the instance is gone touches nothing.
+    std::shared_ptr<RewardAd*> self_ = std::make_shared<RewardAd*>(this);
 };
 
 }  // namespace Sdk::Ad
