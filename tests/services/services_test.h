@@ -42,18 +42,20 @@ std::string Outcome(const Platform::Task<T>& task) {
     }
 }
 
-// The services connected to fresh stand-ins, with service settings and the signing salt.
-class ServicesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        settings = std::make_unique<Sdk::ServiceSettings>();
+// The services connected to fresh stand-ins, with service settings and the signing salt, for
+// as long as it lives.
+class ConnectedServices {
+  public:
+    ConnectedServices() {
         settings->adAppId = "ad-app-7";
         settings->defaultUnitId = "unit-default";
         settings->clientID = "client-9";
         Common::Utils::SetSignSalt(kSalt);
         Sdk::Connect(standIns.set());
     }
-    void TearDown() override { Common::Utils::ClearSignSalt(); }
+    ~ConnectedServices() { Common::Utils::ClearSignSalt(); }
+    ConnectedServices(const ConnectedServices&) = delete;
+    ConnectedServices& operator=(const ConnectedServices&) = delete;
 
     Sdk::Ad::RewardAd& ad() { return Sdk::Ad::Manager::rewardAd(); }
     static std::string Sign(const std::string& unit) { return Common::Utils::GenMD5(unit + kSalt); }
@@ -73,7 +75,9 @@ class ServicesTest : public ::testing::Test {
 
     Platform::LogCapture log;
     Platform::External::StandIns standIns;
-    std::unique_ptr<Sdk::ServiceSettings> settings;
+    std::unique_ptr<Sdk::ServiceSettings> settings = std::make_unique<Sdk::ServiceSettings>();
 };
+
+class ServicesTest : public ::testing::Test, public ConnectedServices {};
 
 }  // namespace ServicesTest
