@@ -30,6 +30,39 @@ auto Bound(const std::shared_ptr<RewardAd*>& self, uint64_t request,
     };
 }
 
+// Cancels the operation pending in `pending`, if any, and starts the next: `request` counts
+// it. Its task.
+template <class T>
+Platform::Task<T> Restart(std::optional<Platform::CompletionSource<T>>& pending,
+                          uint64_t& request) {
+    if (pending) {
+        Platform::CompletionSource<T> replaced = std::move(*pending);
+        pending.reset();
+        replaced.TrySetCanceled();  // resumes the replaced call, which ends canceled
+    }
+    ++request;
+    pending.emplace();
+    return pending->task();
+}
+
+// Ends the operation pending in `pending` when it is `request` (the `current` one): with
+// `value`, or failed with `failure` when that is set. The source leaves `pending` first, so
+// that what the completion resumes finds nothing pending.
+template <class T>
+void Settle(std::optional<Platform::CompletionSource<T>>& pending, uint64_t current,
+            uint64_t request, T value, const std::optional<std::string>& failure) {
+    if (!pending || request != current) {
+        return;  // settled already, or replaced by a newer one
+    }
+    Platform::CompletionSource<T> settled = std::move(*pending);
+    pending.reset();
+    if (failure) {
+        settled.TrySetException(std::make_exception_ptr(std::runtime_error(*failure)));
+    } else {
+        settled.TrySetResult(value);
+    }
+}
+
 }  // namespace
 
 Platform::Task<bool> RewardAd::LoadRewardAd(std::string unitID, std::string UserId, bool getExpress,
@@ -48,14 +81,8 @@ Platform::Task<bool> RewardAd::LoadAd(std::string UserId, bool getExpress) {
 }
 
 Platform::Task<bool> RewardAd::Load(std::string codeId, std::string userId) {
-    if (loadTcs) {
-        Platform::CompletionSource<bool> replaced = std::move(*loadTcs);
-        loadTcs.reset();
-        replaced.TrySetCanceled();
-    }
-    uint64_t request = ++loadRequest_;
-    loadTcs.emplace();
-    Platform::Task<bool> pending = loadTcs->task();
+    Platform::Task<bool> pending = Restart(loadTcs, loadRequest_);
+    uint64_t request = loadRequest_;
 
     Platform::External::AdMediationSdk& sdk = *Connected().ads;
     std::optional<Platform::External::RewardSlot> slot = sdk.BuildRewardSlot(codeId, userId);
@@ -72,16 +99,7 @@ Platform::Task<bool> RewardAd::Load(std::string codeId, std::string userId) {
 }
 
 void RewardAd::SettleLoad(uint64_t request, bool cached, std::optional<std::string> failure) {
-    if (!loadTcs || request != loadRequest_) {
-        return;  // settled already, or replaced by a newer load
-    }
-    Platform::CompletionSource<bool> settled = std::move(*loadTcs);
-    loadTcs.reset();
-    if (failure) {
-        settled.TrySetException(std::make_exception_ptr(std::runtime_error(*failure)));
-    } else {
-        settled.TrySetResult(cached);
-    }
+    Settle(loadTcs, loadRequest_, request, cached, failure);
 }
 
 void RewardAd::OnLoadError(uint64_t request, int code, const std::string& message) {
@@ -101,14 +119,8 @@ Platform::Task<int> RewardAd::ShowRewardAd() {
         Platform::Log::Info(std::string(kLogPrefix) + "请先加载广告或等广告加载完成");
         throw std::runtime_error("Ad isn't loaded");
     }
-    if (showTcs) {
-        Platform::CompletionSource<int> replaced = std::move(*showTcs);
-        showTcs.reset();
-        replaced.TrySetCanceled();
-    }
-    uint64_t request = ++showRequest_;
-    showTcs.emplace();
-    Platform::Task<int> pending = showTcs->task();
+    Platform::Task<int> pending = Restart(showTcs, showRequest_);
+    uint64_t request = showRequest_;
 
     auto listener = std::make_shared<RewardAdInteractionListener>();
     listener->OnComplete = Bound(self_, request, &RewardAd::OnComplete);
@@ -128,16 +140,7 @@ Platform::Task<int> RewardAd::ShowRewardAd() {
 }
 
 void RewardAd::SettleShow(uint64_t request, std::optional<std::string> failure) {
-    if (!showTcs || !IsCurrentShow(request)) {
-        return;  // the first outcome settled it, or a newer show replaced it
-    }
-    Platform::CompletionSource<int> settled = std::move(*showTcs);
-    showTcs.reset();
-    if (failure) {
-        settled.TrySetException(std::make_exception_ptr(std::runtime_error(*failure)));
-    } else {
-        settled.TrySetResult(0);
-    }
+    Settle(showTcs, showRequest_, request, 0, failure);
 }
 
 void RewardAd::OnShow(uint64_t request) {
