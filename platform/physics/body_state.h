@@ -24,6 +24,7 @@ struct BodyState {
     float transformAngle = 0;          // radians
     glm::vec2 bodyPosition{0};         // the body's pose after the last exchange
     float bodyAngle = 0;
+    bool poseRefused = false;  // the transform's last pose was not finite and was not followed
 };
 
 }  // namespace Platform

@@ -10,6 +10,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/contact_tracker.h"
@@ -31,6 +33,7 @@ glm::mat4 LocalMatrix(const Transform& transform) {
 }  // namespace
 
 void Collider2D::setOffset(glm::vec2 offset) {
+    RequireFinite(offset, "Collider2D.offset", "value");
     offset_ = offset;
     RefreshShape();
 }
@@ -78,7 +81,8 @@ void Collider2D::Attach() {
                            : physics.CreateBody(runtime_.ownBody, entity(), nullptr,
                                                 static_cast<int>(b2_staticBody), true);
     runtime_.layer = entity().layer();
-    runtime_.placement = ComputePlacement();
+    // Without a finite placement the shape starts as a point at the body's origin.
+    runtime_.placement = FinitePlacement().value_or(Placement{glm::vec2(0), 0, glm::vec2(0)});
     std::unique_ptr<b2Shape> shape = NewShape();
     WriteShape(*shape, runtime_.placement);
     b2FixtureDef def;
@@ -125,12 +129,12 @@ void Collider2D::SyncShape(bool force) {
         runtime_.layer = entity().layer();
         Refilter(*fixture);
     }
-    Placement placement = ComputePlacement();
-    if (!force && placement == runtime_.placement) {
+    std::optional<Placement> placement = FinitePlacement();
+    if (!placement || (!force && *placement == runtime_.placement)) {
         return;
     }
-    runtime_.placement = placement;
-    WriteShape(*fixture->GetShape(), placement);
+    runtime_.placement = *placement;
+    WriteShape(*fixture->GetShape(), *placement);
     b2Body* body = fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the fixture's bounds
     if (Rigidbody2D* carrier = runtime_.carrier.get()) {
@@ -156,13 +160,35 @@ Collider2D::Placement Collider2D::ComputePlacement() const {
     return placement;
 }
 
+std::optional<Collider2D::Placement> Collider2D::FinitePlacement() {
+    Placement placement = ComputePlacement();
+    if (IsFinite(placement.center) && IsFinite(placement.angle) && IsFinite(placement.scale) &&
+        FitsScale(placement.scale)) {
+        runtime_.placementRefused = false;
+        return placement;
+    }
+    if (!runtime_.placementRefused) {
+        Log::ErrorF(
+            "physics: the shape of {} on '{}' is not finite in its body's frame; it "
+            "keeps its last shape",
+            typeName(), entity().name());
+        runtime_.placementRefused = true;
+    }
+    return std::nullopt;
+}
+
 void CircleCollider2D::setRadius(float radius) {
+    RequireFinite(radius, "CircleCollider2D.radius", "value");
     radius_ = std::max(radius, 0.0f);
     RefreshShape();
 }
 
 std::unique_ptr<b2Shape> CircleCollider2D::NewShape() const {
     return std::make_unique<b2CircleShape>();
+}
+
+bool CircleCollider2D::FitsScale(glm::vec2 scale) const {
+    return IsFinite(radius_ * std::max(scale.x, scale.y));
 }
 
 void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
@@ -172,12 +198,17 @@ void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) co
 }
 
 void BoxCollider2D::setSize(glm::vec2 size) {
+    RequireFinite(size, "BoxCollider2D.size", "value");
     size_ = size;
     RefreshShape();
 }
 
 std::unique_ptr<b2Shape> BoxCollider2D::NewShape() const {
     return std::make_unique<b2PolygonShape>();
+}
+
+bool BoxCollider2D::FitsScale(glm::vec2 scale) const {
+    return IsFinite(glm::abs(size_) * scale * 0.5f);
 }
 
 void BoxCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {

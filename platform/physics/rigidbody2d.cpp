@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/contact_tracker.h"
@@ -56,6 +57,7 @@ glm::vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(glm::vec2 velocity) {
+    RequireFinite(velocity, "Rigidbody2D.velocity", "value");
     settings_.velocity = velocity;
     if (b2Body* body = runtime_.body.body) {
         body->SetLinearVelocity(ToB2(velocity));
@@ -63,6 +65,7 @@ void Rigidbody2D::setVelocity(glm::vec2 velocity) {
 }
 
 void Rigidbody2D::setDrag(float drag) {
+    RequireFinite(drag, "Rigidbody2D.drag", "value");
     settings_.drag = std::max(drag, 0.0f);
     if (b2Body* body = runtime_.body.body) {
         body->SetLinearDamping(settings_.drag);
@@ -70,11 +73,13 @@ void Rigidbody2D::setDrag(float drag) {
 }
 
 void Rigidbody2D::setMass(float mass) {
+    RequireFinite(mass, "Rigidbody2D.mass", "value");
     settings_.mass = std::max(mass, kMinMass);
     UpdateMass();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
+    RequireFinite(scale, "Rigidbody2D.gravityScale", "value");
     settings_.gravityScale = scale;
     if (b2Body* body = runtime_.body.body) {
         body->SetGravityScale(scale);
@@ -97,6 +102,7 @@ glm::vec2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::MovePosition(glm::vec2 position) {
+    RequireFinite(position, "Rigidbody2D.MovePosition", "position");
     runtime_.moveTarget = position;
 }
 
@@ -124,8 +130,11 @@ void Rigidbody2D::BeginMove(float fixedDeltaTime) {
     if (body->GetType() == b2_staticBody || fixedDeltaTime <= 0) {
         return;
     }
-    runtime_.velocityBeforeMove = velocity();
     glm::vec2 step = (target - position()) / fixedDeltaTime;
+    if (!IsFinite(step)) {
+        return;  // a target too far for a float velocity: the move is dropped
+    }
+    runtime_.velocityBeforeMove = velocity();
     body->SetLinearVelocity(ToB2(step));
 }
 
