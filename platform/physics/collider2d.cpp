@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
 
 #include "platform/core/entity.h"
 #include "platform/core/finite.h"
@@ -88,7 +89,9 @@ void Collider2D::Attach() {
     b2FixtureDef def;
     def.shape = shape.get();
     def.isSensor = isTrigger_;
-    def.density = 1;
+    // Box2D's own mass pass asserts on shapes far from their body's origin; the carrier
+    // computes its mass from the colliders' sizes instead (Rigidbody2D::UpdateMass).
+    def.density = 0;
     def.friction = kFriction;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     runtime_.fixture = body->CreateFixture(&def);
@@ -191,6 +194,12 @@ bool CircleCollider2D::FitsScale(glm::vec2 scale) const {
     return IsFinite(radius_ * std::max(scale.x, scale.y));
 }
 
+Collider2D::Mass CircleCollider2D::MassAt(const Placement& placement) const {
+    double r = double{radius_} * std::max(placement.scale.x, placement.scale.y);
+    double area = std::numbers::pi * r * r;
+    return {area, glm::dvec2(placement.center), area * r * r / 2};
+}
+
 void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
     auto& circle = static_cast<b2CircleShape&>(shape);
     circle.m_p.Set(placement.center.x, placement.center.y);
@@ -211,10 +220,19 @@ bool BoxCollider2D::FitsScale(glm::vec2 scale) const {
     return IsFinite(glm::abs(size_) * scale * 0.5f);
 }
 
+glm::vec2 BoxCollider2D::HalfExtents(const Placement& placement) const {
+    return glm::max(glm::abs(size_) * placement.scale * 0.5f, glm::vec2(kMinHalfExtent));
+}
+
+Collider2D::Mass BoxCollider2D::MassAt(const Placement& placement) const {
+    glm::dvec2 half(HalfExtents(placement));
+    double area = 4 * half.x * half.y;
+    return {area, glm::dvec2(placement.center), area * (half.x * half.x + half.y * half.y) / 3};
+}
+
 void BoxCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
-    float halfX = std::max(std::abs(size_.x) * placement.scale.x * 0.5f, kMinHalfExtent);
-    float halfY = std::max(std::abs(size_.y) * placement.scale.y * 0.5f, kMinHalfExtent);
-    static_cast<b2PolygonShape&>(shape).SetAsBox(halfX, halfY, ToB2(placement.center),
+    glm::vec2 half = HalfExtents(placement);
+    static_cast<b2PolygonShape&>(shape).SetAsBox(half.x, half.y, ToB2(placement.center),
                                                  placement.angle);
 }
 

@@ -65,6 +65,15 @@ class Collider2D : public Component {
     virtual std::unique_ptr<b2Shape> NewShape() const = 0;
     // Whether the shape's sizes at `placement`'s scale are finite.
     virtual bool FitsScale(glm::vec2 scale) const = 0;
+    // The shape's area, centre (the body's frame) and moment of inertia about that centre at a
+    // density of 1, from its sizes rather than from Box2D's vertices, which lose their digits
+    // far from the body's origin.
+    struct Mass {
+        double area = 0;
+        glm::dvec2 center{0};
+        double inertia = 0;
+    };
+    virtual Mass MassAt(const Placement& placement) const = 0;
     // Writes `shape`, made by NewShape, for `placement` and the current settings.
     virtual void WriteShape(b2Shape& shape, const Placement& placement) const = 0;
     // Applies a changed setting of a derived class to the running shape.
@@ -118,6 +127,7 @@ class CircleCollider2D final : public Collider2D {
   private:
     std::unique_ptr<b2Shape> NewShape() const override;
     bool FitsScale(glm::vec2 scale) const override;
+    Mass MassAt(const Placement& placement) const override;
     void WriteShape(b2Shape& shape, const Placement& placement) const override;
 
     float radius_ = 0.5f;
@@ -133,7 +143,9 @@ class BoxCollider2D final : public Collider2D {
   private:
     std::unique_ptr<b2Shape> NewShape() const override;
     bool FitsScale(glm::vec2 scale) const override;
+    Mass MassAt(const Placement& placement) const override;
     void WriteShape(b2Shape& shape, const Placement& placement) const override;
+    glm::vec2 HalfExtents(const Placement& placement) const;
 
     glm::vec2 size_{1};
 };

@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/entity.h"
@@ -111,12 +112,38 @@ void Rigidbody2D::UpdateMass() {
     if (!body || body->GetType() != b2_dynamicBody) {
         return;
     }
-    body->ResetMassData();
+    // The colliders' areas at a density of 1, then scaled to the configured mass.
+    double area = 0;
+    glm::dvec2 weighted(0);
+    std::vector<Collider2D::Mass> parts;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const Collider2D& collider = ColliderOf(*f);
+        parts.push_back(collider.MassAt(collider.runtime_.placement));
+        area += parts.back().area;
+        weighted += parts.back().area * parts.back().center;
+    }
     b2MassData data;
-    body->GetMassData(&data);
-    // Inertia grows with density, so scaling it with the mass keeps the colliders' spread.
-    data.I *= settings_.mass / data.mass;
     data.mass = settings_.mass;
+    data.center.SetZero();
+    data.I = 0;
+    if (area > 0 && std::isfinite(area)) {
+        glm::dvec2 center = weighted / area;
+        double inertia = 0;  // about the centre of mass
+        for (const Collider2D::Mass& part : parts) {
+            glm::dvec2 arm = part.center - center;
+            inertia += part.inertia + part.area * glm::dot(arm, arm);
+        }
+        data.center.Set(static_cast<float>(center.x), static_cast<float>(center.y));
+        // Box2D takes the inertia about the body's origin and moves it back to the centre in
+        // single precision, asserting that it stays positive; where that loses every digit the
+        // body takes no rotational inertia (it does not turn) rather than an assertion.
+        float aboutOrigin = static_cast<float>(inertia * settings_.mass / area) +
+                            settings_.mass * b2Dot(data.center, data.center);
+        float back = aboutOrigin - settings_.mass * b2Dot(data.center, data.center);
+        if (std::isfinite(aboutOrigin) && back > 0) {
+            data.I = aboutOrigin;
+        }
+    }
     body->SetMassData(&data);
 }
 
