@@ -5,6 +5,7 @@
 #include <box2d/b2_world.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/entity.h"
 #include "platform/core/finite.h"
@@ -239,6 +240,32 @@ void PhysicsSystem2D::SyncFromBodies() {
     }
 }
 
+void PhysicsSystem2D::KeepVelocityFinite(BodyState& state, float fixedDeltaTime) {
+    b2Body& body = *state.body;
+    if (body.GetType() != b2_dynamicBody) {
+        return;
+    }
+    // Box2D adds dt x gravity scale x gravity to the velocity in single precision; a sum
+    // beyond the float range would turn the body's state to NaN inside the step. The body
+    // then falls without gravity for the step (its settings are kept) and stops.
+    double scale = state.rigidbody->gravityScale();
+    glm::dvec2 pull = glm::dvec2(gravity()) * scale * double{body.GetMass()};
+    glm::dvec2 next = glm::dvec2(ToGlm(body.GetLinearVelocity())) +
+                      double{fixedDeltaTime} * glm::dvec2(gravity()) * scale;
+    constexpr double kLimit = std::numeric_limits<float>::max() / 2;
+    bool safe = glm::all(glm::lessThan(glm::abs(pull), glm::dvec2(kLimit))) &&
+                glm::all(glm::lessThan(glm::abs(next), glm::dvec2(kLimit)));
+    body.SetGravityScale(safe ? static_cast<float>(scale) : 0.0f);
+    if (!safe) {
+        if (!state.velocityRefused) {
+            Log::ErrorF("physics: the velocity of '{}' would leave the float range; it stops",
+                        state.entity->name());
+        }
+        body.SetLinearVelocity(b2Vec2(0, 0));
+    }
+    state.velocityRefused = !safe;
+}
+
 void PhysicsSystem2D::SyncTransforms() {
     SyncToBodies(false);
 }
@@ -254,6 +281,7 @@ void PhysicsSystem2D::FixedStep(float fixedDeltaTime) {
         BodyState& state = StateOf(*body);
         if (state.rigidbody && body->IsEnabled()) {
             state.rigidbody->BeginMove(fixedDeltaTime);
+            KeepVelocityFinite(state, fixedDeltaTime);
         }
     }
     box2d_->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);

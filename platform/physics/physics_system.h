@@ -88,6 +88,9 @@ class PhysicsSystem2D : public FrameSystem {
     b2Body* CreateBody(BodyState& state, Entity& entity, Rigidbody2D* rigidbody, int b2Type,
                        bool enabled);
     void DestroyBody(BodyState& state);
+    // Before a step: a velocity or pull of gravity that the step would carry beyond the float
+    // range stops the body instead (logged).
+    void KeepVelocityFinite(BodyState& state, float fixedDeltaTime);
     // Moves the body to its entity's transform, if that moved since the last exchange (or always
     // with `force`).
     void FollowTransform(BodyState& state, bool force);

@@ -188,5 +188,27 @@ TEST_F(FiniteNumbersTest, ATinyColliderFarFromItsBodyGivesTheBodyAMass) {
     EXPECT_TRUE(IsFinite(body->position()));
 }
 
+TEST_F(FiniteNumbersTest, GravityThatWouldCarryAVelocityBeyondTheFloatRangeStopsTheBody) {
+    LogCapture log;
+    Entity* rock = At("Rock", {0, 0});
+    Rigidbody2D* body = Body(rock);
+    Circle(rock, 0.5f);
+    physics().setGravity({0, -3e38f});
+    body->setGravityScale(1e10f);
+    body->setVelocity({0, -3e38f});
+    Step(3);
+    EXPECT_TRUE(IsFinite(body->position()));
+    EXPECT_EQ(body->velocity(), glm::vec2(0));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(
+        log.Contains("physics: the velocity of 'Rock' would leave the float range; it "
+                     "stops"));
+    body->setGravityScale(0);
+    body->setVelocity({1, 0});
+    Step(1);
+    EXPECT_EQ(body->velocity(), glm::vec2(1, 0));
+    EXPECT_EQ(body->gravityScale(), 0);
+}
+
 }  // namespace
 }  // namespace Platform
