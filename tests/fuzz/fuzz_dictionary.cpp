@@ -14,11 +14,13 @@ namespace {
 
 void AddKeys(simdjson::dom::element value, std::set<std::string>& words) {
     if (value.type() == simdjson::dom::element_type::ARRAY) {
-        for (simdjson::dom::element item : value.get_array().value()) {
+        simdjson::dom::array array = value.get_array().value();
+        for (simdjson::dom::element item : array) {
             AddKeys(item, words);
         }
     } else if (value.type() == simdjson::dom::element_type::OBJECT) {
-        for (auto [key, member] : value.get_object().value()) {
+        simdjson::dom::object object = value.get_object().value();
+        for (auto [key, member] : object) {
             words.emplace(key);
             AddKeys(member, words);
         }
