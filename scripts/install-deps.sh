@@ -10,6 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev libcurl4-openssl-dev
   libstb-dev libssl-dev libfmt-dev libglm-dev
   python3 python3-clang-14 libclang-common-14-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -50,16 +50,15 @@ inline int32_t ToInt(const simdjson::dom::element& value,
     FailKind(expected, value);
 }
 
-// A float beyond the single-precision range stores the infinity of its sign.
+// A number beyond the single-precision range does not fit a float and is refused.
 inline float ToFloat(const simdjson::dom::element& value,
                      const char* expected = "a float (a JSON number)") {
     double number = 0;
     if (value.get_double().get(number) != simdjson::SUCCESS) {
         FailKind(expected, value);
     }
-    if (std::fabs(number) > std::numeric_limits<float>::max()) {
-        float infinity = std::numeric_limits<float>::infinity();
-        return number > 0 ? infinity : -infinity;
+    if (!Platform::FitsFloat(number)) {
+        FailKind("a float (a JSON number within the single-precision range)", value);
     }
     return static_cast<float>(number);
 }

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
 
 namespace Platform {
 namespace {
@@ -49,7 +50,23 @@ glm::quat Transform::localRotation() const {
     return EulerToQuat(localEuler_);
 }
 
+void Transform::setLocalPosition(const glm::vec3& p) {
+    RequireFinite(p, "Transform.localPosition", "value");
+    localPosition_ = p;
+}
+
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    RequireFinite(degrees, "Transform.localEulerAngles", "value");
+    localEuler_ = degrees;
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    RequireFinite(s, "Transform.localScale", "value");
+    localScale_ = s;
+}
+
 void Transform::setLocalRotation(const glm::quat& q) {
+    RequireFinite(q, "Transform.localRotation", "value");
     localEuler_ = QuatToEuler(q);
 }
 
@@ -64,7 +81,15 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    RequireFinite(p, "Transform.position", "value");
+    glm::vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+    RequireFinite(local, "Transform.position", "the local position under the parent");
+    localPosition_ = local;
+}
+
+void Transform::Translate(const glm::vec3& delta) {
+    RequireFinite(delta, "Transform.Translate", "delta");
+    setPosition(position() + delta);
 }
 
 glm::quat Transform::rotation() const {
@@ -72,6 +97,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& q) {
+    RequireFinite(q, "Transform.rotation", "value");
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
@@ -80,6 +106,7 @@ glm::vec3 Transform::eulerAngles() const {
 }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) {
+    RequireFinite(degrees, "Transform.eulerAngles", "value");
     if (parent_) {
         setRotation(EulerToQuat(degrees));
     } else {
@@ -122,12 +149,19 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     });
     if (keepWorld) {
-        setPosition(worldPos);
-        setRotation(worldRot);
+        // Under a parent that cannot hold the world values (scaled to 0, or out of the float
+        // range) the local ones stay, as without `keepWorld`.
+        glm::vec3 localPos = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+        glm::quat localRot = parent_ ? glm::inverse(parent_->rotation()) * worldRot : worldRot;
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
-        localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
-                                parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        glm::vec3 localScale(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                             parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                             parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        if (IsFinite(localPos) && IsFinite(localRot) && IsFinite(localScale)) {
+            localPosition_ = localPos;
+            localEuler_ = QuatToEuler(localRot);
+            localScale_ = localScale;
+        }
     }
 }
 

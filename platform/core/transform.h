@@ -23,12 +23,15 @@ class Transform {
 
     Entity& entity() const { return *owner_; }
 
+    // Every setter refuses a NaN or an infinity (NonFiniteError, platform/core/finite.h), and
+    // a world-space setter a value that has no finite local value under the parent chain (a
+    // parent scaled to 0): the transform keeps its values.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p);
     const glm::vec3& localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localEuler_ = degrees; }
+    void setLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s);
     glm::quat localRotation() const;
     void setLocalRotation(const glm::quat& q);
 
@@ -42,7 +45,7 @@ class Transform {
     glm::vec3 lossyScale() const;
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
-    void Translate(const glm::vec3& delta) { setPosition(position() + delta); }
+    void Translate(const glm::vec3& delta);
 
     QUORVEL_HIDDEN glm::mat4 localToWorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/finite.h"
 #include "platform/core/log.h"
 
 namespace Platform {
@@ -173,6 +174,9 @@ Entity* World::CloneTree(const Entity& source, Scene& scene, bool isRoot) {
 
 Entity* World::Instantiate(const Entity& original, Entity* parent,
                            std::optional<glm::vec3> position) {
+    if (position) {
+        RequireFinite(*position, "World.Instantiate", "position");
+    }
     Scene& scene = parent ? parent->scene() : *activeScene_;
     Entity* copy = CloneTree(original, scene, true);
     if (parent) {
@@ -182,7 +186,12 @@ Entity* World::Instantiate(const Entity& original, Entity* parent,
         scene.roots_.push_back(copy);
     }
     if (position) {
-        copy->transform_.setPosition(*position);
+        try {
+            copy->transform_.setPosition(*position);
+        } catch (const NonFiniteError&) {
+            DestroyImmediate(copy);  // a parent that cannot hold the position: no copy
+            throw;
+        }
     }
     if (instantiateFixup_) {
         instantiateFixup_(original, *copy);

@@ -209,13 +209,13 @@ struct Convert<
     static constexpr std::string_view kExpected = "a number";
     static bool FromScript(EnvCore&, JS::HandleValue value, T& out) {
         if (value.isInt32()) {
-            out = FromDouble(value.toInt32());
+            out = TruncateTo<T>(value.toInt32());
             return true;
         }
         if (!value.isNumber()) {
             return false;
         }
-        out = FromDouble(value.toNumber());
+        out = TruncateTo<T>(value.toNumber());
         return true;
     }
     static bool ToScript(EnvCore&, T value, JS::MutableHandleValue out) {
@@ -226,30 +226,16 @@ struct Convert<
   private:
     using Underlying = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
                                                    std::type_identity<T>>::type;
-    static T FromDouble(double d) {
-        if constexpr (std::is_same_v<Underlying, int32_t>) {
-            return static_cast<T>(TruncateToInt(d));
-        } else {
-            using Limits = std::numeric_limits<Underlying>;
-            if (std::isnan(d)) {
-                return static_cast<T>(0);
-            }
-            if (d <= static_cast<double>(Limits::min())) {
-                return static_cast<T>(Limits::min());
-            }
-            if (d >= static_cast<double>(Limits::max())) {
-                return static_cast<T>(Limits::max());
-            }
-            return static_cast<T>(static_cast<Underlying>(d));
-        }
-    }
 };
 
+// Floats: numbers; a finite number beyond the float range does not fit a float.
 template <class T>
 struct Convert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static constexpr std::string_view kExpected = "a number";
+    static constexpr bool kSingle = sizeof(T) < sizeof(double);
+    static constexpr std::string_view kExpected =
+        kSingle ? "a number that fits a float" : "a number";
     static bool FromScript(EnvCore&, JS::HandleValue value, T& out) {
-        if (!value.isNumber()) {
+        if (!value.isNumber() || (kSingle && !FitsFloat(value.toNumber()))) {
             return false;
         }
         out = static_cast<T>(value.toNumber());

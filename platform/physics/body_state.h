@@ -24,6 +24,8 @@ struct BodyState {
     float transformAngle = 0;          // radians
     glm::vec2 bodyPosition{0};         // the body's pose after the last exchange
     float bodyAngle = 0;
+    bool poseRefused = false;      // the transform's last pose was not finite and was not followed
+    bool velocityRefused = false;  // the last step would have carried the velocity beyond floats
 };
 
 }  // namespace Platform

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/contact_tracker.h"
@@ -31,6 +34,7 @@ glm::mat4 LocalMatrix(const Transform& transform) {
 }  // namespace
 
 void Collider2D::setOffset(glm::vec2 offset) {
+    RequireFinite(offset, "Collider2D.offset", "value");
     offset_ = offset;
     RefreshShape();
 }
@@ -78,13 +82,16 @@ void Collider2D::Attach() {
                            : physics.CreateBody(runtime_.ownBody, entity(), nullptr,
                                                 static_cast<int>(b2_staticBody), true);
     runtime_.layer = entity().layer();
-    runtime_.placement = ComputePlacement();
+    // Without a finite placement the shape starts as a point at the body's origin.
+    runtime_.placement = FinitePlacement().value_or(Placement{glm::vec2(0), 0, glm::vec2(0)});
     std::unique_ptr<b2Shape> shape = NewShape();
     WriteShape(*shape, runtime_.placement);
     b2FixtureDef def;
     def.shape = shape.get();
     def.isSensor = isTrigger_;
-    def.density = 1;
+    // Box2D's own mass pass asserts on shapes far from their body's origin; the carrier
+    // computes its mass from the colliders' sizes instead (Rigidbody2D::UpdateMass).
+    def.density = 0;
     def.friction = kFriction;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     runtime_.fixture = body->CreateFixture(&def);
@@ -125,12 +132,12 @@ void Collider2D::SyncShape(bool force) {
         runtime_.layer = entity().layer();
         Refilter(*fixture);
     }
-    Placement placement = ComputePlacement();
-    if (!force && placement == runtime_.placement) {
+    std::optional<Placement> placement = FinitePlacement();
+    if (!placement || (!force && *placement == runtime_.placement)) {
         return;
     }
-    runtime_.placement = placement;
-    WriteShape(*fixture->GetShape(), placement);
+    runtime_.placement = *placement;
+    WriteShape(*fixture->GetShape(), *placement);
     b2Body* body = fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the fixture's bounds
     if (Rigidbody2D* carrier = runtime_.carrier.get()) {
@@ -156,13 +163,41 @@ Collider2D::Placement Collider2D::ComputePlacement() const {
     return placement;
 }
 
+std::optional<Collider2D::Placement> Collider2D::FinitePlacement() {
+    Placement placement = ComputePlacement();
+    if (IsFinite(placement.center) && IsFinite(placement.angle) && IsFinite(placement.scale) &&
+        FitsScale(placement.scale)) {
+        runtime_.placementRefused = false;
+        return placement;
+    }
+    if (!runtime_.placementRefused) {
+        Log::ErrorF(
+            "physics: the shape of {} on '{}' is not finite in its body's frame; it "
+            "keeps its last shape",
+            typeName(), entity().name());
+        runtime_.placementRefused = true;
+    }
+    return std::nullopt;
+}
+
 void CircleCollider2D::setRadius(float radius) {
+    RequireFinite(radius, "CircleCollider2D.radius", "value");
     radius_ = std::max(radius, 0.0f);
     RefreshShape();
 }
 
 std::unique_ptr<b2Shape> CircleCollider2D::NewShape() const {
     return std::make_unique<b2CircleShape>();
+}
+
+bool CircleCollider2D::FitsScale(glm::vec2 scale) const {
+    return IsFinite(radius_ * std::max(scale.x, scale.y));
+}
+
+Collider2D::Mass CircleCollider2D::MassAt(const Placement& placement) const {
+    double r = double{radius_} * std::max(placement.scale.x, placement.scale.y);
+    double area = std::numbers::pi * r * r;
+    return {area, glm::dvec2(placement.center), area * r * r / 2};
 }
 
 void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
@@ -172,6 +207,7 @@ void CircleCollider2D::WriteShape(b2Shape& shape, const Placement& placement) co
 }
 
 void BoxCollider2D::setSize(glm::vec2 size) {
+    RequireFinite(size, "BoxCollider2D.size", "value");
     size_ = size;
     RefreshShape();
 }
@@ -180,10 +216,23 @@ std::unique_ptr<b2Shape> BoxCollider2D::NewShape() const {
     return std::make_unique<b2PolygonShape>();
 }
 
+bool BoxCollider2D::FitsScale(glm::vec2 scale) const {
+    return IsFinite(glm::abs(size_) * scale * 0.5f);
+}
+
+glm::vec2 BoxCollider2D::HalfExtents(const Placement& placement) const {
+    return glm::max(glm::abs(size_) * placement.scale * 0.5f, glm::vec2(kMinHalfExtent));
+}
+
+Collider2D::Mass BoxCollider2D::MassAt(const Placement& placement) const {
+    glm::dvec2 half(HalfExtents(placement));
+    double area = 4 * half.x * half.y;
+    return {area, glm::dvec2(placement.center), area * (half.x * half.x + half.y * half.y) / 3};
+}
+
 void BoxCollider2D::WriteShape(b2Shape& shape, const Placement& placement) const {
-    float halfX = std::max(std::abs(size_.x) * placement.scale.x * 0.5f, kMinHalfExtent);
-    float halfY = std::max(std::abs(size_.y) * placement.scale.y * 0.5f, kMinHalfExtent);
-    static_cast<b2PolygonShape&>(shape).SetAsBox(halfX, halfY, ToB2(placement.center),
+    glm::vec2 half = HalfExtents(placement);
+    static_cast<b2PolygonShape&>(shape).SetAsBox(half.x, half.y, ToB2(placement.center),
                                                  placement.angle);
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -62,6 +63,17 @@ class Collider2D : public Component {
 
     // An empty Box2D shape of this collider's kind.
     virtual std::unique_ptr<b2Shape> NewShape() const = 0;
+    // Whether the shape's sizes at `placement`'s scale are finite.
+    virtual bool FitsScale(glm::vec2 scale) const = 0;
+    // The shape's area, centre (the body's frame) and moment of inertia about that centre at a
+    // density of 1, from its sizes rather than from Box2D's vertices, which lose their digits
+    // far from the body's origin.
+    struct Mass {
+        double area = 0;
+        glm::dvec2 center{0};
+        double inertia = 0;
+    };
+    virtual Mass MassAt(const Placement& placement) const = 0;
     // Writes `shape`, made by NewShape, for `placement` and the current settings.
     virtual void WriteShape(b2Shape& shape, const Placement& placement) const = 0;
     // Applies a changed setting of a derived class to the running shape.
@@ -82,7 +94,8 @@ class Collider2D : public Component {
         Ref<Rigidbody2D> carrier;  // empty: `ownBody` carries the fixture
         BodyState ownBody;
         Placement placement;
-        int layer = 0;  // the layer the contact filter last saw
+        int layer = 0;                  // the layer the contact filter last saw
+        bool placementRefused = false;  // the last placement was not finite
     };
 
     // Creates the fixture on the body that should carry it.
@@ -95,6 +108,9 @@ class Collider2D : public Component {
     // Follows the transform chain, the settings and the entity's layer.
     void SyncShape(bool force);
     Placement ComputePlacement() const;
+    // ComputePlacement, when it and the shape's sizes are finite; else logs (once until it is
+    // finite again) and gives nothing: Box2D sees finite values only.
+    std::optional<Placement> FinitePlacement();
 
     glm::vec2 offset_{0};
     bool isTrigger_ = false;
@@ -110,6 +126,8 @@ class CircleCollider2D final : public Collider2D {
 
   private:
     std::unique_ptr<b2Shape> NewShape() const override;
+    bool FitsScale(glm::vec2 scale) const override;
+    Mass MassAt(const Placement& placement) const override;
     void WriteShape(b2Shape& shape, const Placement& placement) const override;
 
     float radius_ = 0.5f;
@@ -124,7 +142,10 @@ class BoxCollider2D final : public Collider2D {
 
   private:
     std::unique_ptr<b2Shape> NewShape() const override;
+    bool FitsScale(glm::vec2 scale) const override;
+    Mass MassAt(const Placement& placement) const override;
     void WriteShape(b2Shape& shape, const Placement& placement) const override;
+    glm::vec2 HalfExtents(const Placement& placement) const;
 
     glm::vec2 size_{1};
 };

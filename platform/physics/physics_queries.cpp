@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/physics_system.h"
@@ -61,6 +62,8 @@ std::vector<Ref<Collider2D>> PhysicsSystem2D::Query(
 
 std::vector<Ref<Collider2D>> PhysicsSystem2D::OverlapCircleAll(glm::vec2 center, float radius,
                                                                LayerMask layerMask) {
+    RequireFinite(center, "PhysicsSystem2D.OverlapCircleAll", "center");
+    RequireFinite(radius, "PhysicsSystem2D.OverlapCircleAll", "radius");
     if (!(radius >= 0)) {
         return {};
     }
@@ -76,12 +79,14 @@ std::vector<Ref<Collider2D>> PhysicsSystem2D::OverlapCircleAll(glm::vec2 center,
 
 std::vector<Ref<Collider2D>> PhysicsSystem2D::OverlapPointAll(glm::vec2 point,
                                                               LayerMask layerMask) {
+    RequireFinite(point, "PhysicsSystem2D.OverlapPointAll", "point");
     b2Vec2 p(point.x, point.y);
     return Query(Bounds(point, point), layerMask,
                  [&](const b2Fixture& f) { return f.TestPoint(p); });
 }
 
 Ref<Collider2D> PhysicsSystem2D::OverlapPoint(glm::vec2 point, LayerMask layerMask) {
+    RequireFinite(point, "PhysicsSystem2D.OverlapPoint", "point");
     std::vector<Ref<Collider2D>> all = OverlapPointAll(point, layerMask);
     return all.empty() ? Ref<Collider2D>() : all.front();
 }

@@ -5,8 +5,11 @@
 #include <box2d/b2_world.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/contact_tracker.h"
@@ -26,6 +29,26 @@ struct Pose2D {
 Pose2D ReadPose(const Transform& transform) {
     glm::vec3 axis = transform.rotation() * glm::vec3(1, 0, 0);
     return {glm::vec2(transform.position()), std::atan2(axis.y, axis.x)};
+}
+
+bool IsFinite(const Pose2D& pose) {
+    return Platform::IsFinite(pose.position) && Platform::IsFinite(pose.angle);
+}
+
+// Whether the body may take `pose`: finite values only reach Box2D. Finite local values can
+// still compose to a world pose beyond the float range; the body then stays where it is, and
+// the error is logged once until the pose is finite again.
+bool Followable(BodyState& state, const Entity& entity, const Pose2D& pose) {
+    if (IsFinite(pose)) {
+        state.poseRefused = false;
+        return true;
+    }
+    if (!state.poseRefused) {
+        Log::ErrorF("physics: the world pose of '{}' is not finite; its body stays where it is",
+                    entity.name());
+        state.poseRefused = true;
+    }
+    return false;
 }
 
 void Remember(BodyState& state, const Pose2D& transformPose, const b2Body& body) {
@@ -76,6 +99,7 @@ glm::vec2 PhysicsSystem2D::gravity() const {
 }
 
 void PhysicsSystem2D::setGravity(glm::vec2 gravity) {
+    RequireFinite(gravity, "PhysicsSystem2D.gravity", "value");
     box2d_->SetGravity(ToB2(gravity));
 }
 
@@ -108,6 +132,9 @@ LayerMask PhysicsSystem2D::layerCollisionMask(int layer) const {
 b2Body* PhysicsSystem2D::CreateBody(BodyState& state, Entity& entity, Rigidbody2D* rigidbody,
                                     int b2Type, bool enabled) {
     Pose2D pose = ReadPose(entity.transform());
+    if (!Followable(state, entity, pose)) {
+        pose = {glm::vec2(0), 0};
+    }
     b2BodyDef def;
     def.type = static_cast<b2BodyType>(b2Type);
     def.position.Set(pose.position.x, pose.position.y);
@@ -130,7 +157,8 @@ void PhysicsSystem2D::DestroyBody(BodyState& state) {
 
 void PhysicsSystem2D::FollowTransform(BodyState& state, bool force) {
     Pose2D pose = ReadPose(state.entity->transform());
-    if (force || pose.position != state.transformPosition || pose.angle != state.transformAngle) {
+    bool moved = pose.position != state.transformPosition || pose.angle != state.transformAngle;
+    if ((force || moved) && Followable(state, *state.entity, pose)) {
         state.body->SetTransform(ToB2(pose.position), pose.angle);
         Remember(state, pose, *state.body);
     }
@@ -196,13 +224,46 @@ void PhysicsSystem2D::SyncFromBodies() {
             continue;
         }
         Transform& transform = state.entity->transform();
-        transform.setPosition(glm::vec3(position, transform.position().z));
-        if (angle != state.bodyAngle) {
-            glm::vec3 euler = transform.eulerAngles();
-            transform.setEulerAngles(glm::vec3(euler.x, euler.y, glm::degrees(angle)));
+        try {
+            transform.setPosition(glm::vec3(position, transform.position().z));
+            if (angle != state.bodyAngle) {
+                glm::vec3 euler = transform.eulerAngles();
+                transform.setEulerAngles(glm::vec3(euler.x, euler.y, glm::degrees(angle)));
+            }
+        } catch (const NonFiniteError& error) {
+            // A parent chain that cannot hold the body's pose (scaled to 0): the transform
+            // keeps its values.
+            Log::ErrorF("physics: '{}' cannot follow its body: {}", state.entity->name(),
+                        error.what());
         }
         Remember(state, ReadPose(transform), *body);
     }
+}
+
+void PhysicsSystem2D::KeepVelocityFinite(BodyState& state, float fixedDeltaTime) {
+    b2Body& body = *state.body;
+    if (body.GetType() != b2_dynamicBody) {
+        return;
+    }
+    // Box2D adds dt x gravity scale x gravity to the velocity in single precision; a sum
+    // beyond the float range would turn the body's state to NaN inside the step. The body
+    // then falls without gravity for the step (its settings are kept) and stops.
+    double scale = state.rigidbody->gravityScale();
+    glm::dvec2 pull = glm::dvec2(gravity()) * scale * double{body.GetMass()};
+    glm::dvec2 next = glm::dvec2(ToGlm(body.GetLinearVelocity())) +
+                      double{fixedDeltaTime} * glm::dvec2(gravity()) * scale;
+    constexpr double kLimit = std::numeric_limits<float>::max() / 2;
+    bool safe = glm::all(glm::lessThan(glm::abs(pull), glm::dvec2(kLimit))) &&
+                glm::all(glm::lessThan(glm::abs(next), glm::dvec2(kLimit)));
+    body.SetGravityScale(safe ? static_cast<float>(scale) : 0.0f);
+    if (!safe) {
+        if (!state.velocityRefused) {
+            Log::ErrorF("physics: the velocity of '{}' would leave the float range; it stops",
+                        state.entity->name());
+        }
+        body.SetLinearVelocity(b2Vec2(0, 0));
+    }
+    state.velocityRefused = !safe;
 }
 
 void PhysicsSystem2D::SyncTransforms() {
@@ -210,11 +271,17 @@ void PhysicsSystem2D::SyncTransforms() {
 }
 
 void PhysicsSystem2D::FixedStep(float fixedDeltaTime) {
+    if (!std::isfinite(fixedDeltaTime) || fixedDeltaTime <= 0) {
+        Log::ErrorF("physics: a fixed step of {} s is not a finite time; the step is skipped",
+                    fixedDeltaTime);
+        return;
+    }
     SyncToBodies(true);
     for (b2Body* body = box2d_->GetBodyList(); body; body = body->GetNext()) {
         BodyState& state = StateOf(*body);
         if (state.rigidbody && body->IsEnabled()) {
             state.rigidbody->BeginMove(fixedDeltaTime);
+            KeepVelocityFinite(state, fixedDeltaTime);
         }
     }
     box2d_->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);

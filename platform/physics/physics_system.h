@@ -51,6 +51,18 @@ class World;
 //
 // Queries include triggers, skip colliders that do not run, see the poses of the last step (or
 // of SyncTransforms), and list colliders in creation order.
+//
+// Box2D asserts (and aborts the process) on misuse; none of its assertions is reachable from
+// content or scripts:
+// - changes while the world is locked (bodies, fixtures, transforms, types, masses): the world
+//   is only touched outside b2World::Step, whose listener and filter record and read only;
+// - non-finite poses, velocities, damping or shapes: the engine's setters refuse NaN and
+//   infinities, bodies take finite poses only and shapes finite sizes only (logged otherwise),
+//   and a velocity or pull of gravity that a step would carry past the float range stops the
+//   body; a fixed step that is not a finite positive time is skipped;
+// - mass and inertia (ResetMassData, SetMassData, polygon areas): fixtures carry no density and
+//   Rigidbody2D computes the mass from its colliders' sizes, keeping the inertia positive;
+// - joints and ray casts: the engine makes none.
 class PhysicsSystem2D : public FrameSystem {
   public:
     explicit PhysicsSystem2D(World& world);
@@ -88,6 +100,9 @@ class PhysicsSystem2D : public FrameSystem {
     b2Body* CreateBody(BodyState& state, Entity& entity, Rigidbody2D* rigidbody, int b2Type,
                        bool enabled);
     void DestroyBody(BodyState& state);
+    // Before a step: a velocity or pull of gravity that the step would carry beyond the float
+    // range stops the body instead (logged).
+    void KeepVelocityFinite(BodyState& state, float fixedDeltaTime);
     // Moves the body to its entity's transform, if that moved since the last exchange (or always
     // with `force`).
     void FollowTransform(BodyState& state, bool force);

@@ -4,9 +4,11 @@
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/entity.h"
+#include "platform/core/finite.h"
 #include "platform/core/world.h"
 #include "platform/physics/box2d_links.h"
 #include "platform/physics/contact_tracker.h"
@@ -56,6 +58,7 @@ glm::vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(glm::vec2 velocity) {
+    RequireFinite(velocity, "Rigidbody2D.velocity", "value");
     settings_.velocity = velocity;
     if (b2Body* body = runtime_.body.body) {
         body->SetLinearVelocity(ToB2(velocity));
@@ -63,6 +66,7 @@ void Rigidbody2D::setVelocity(glm::vec2 velocity) {
 }
 
 void Rigidbody2D::setDrag(float drag) {
+    RequireFinite(drag, "Rigidbody2D.drag", "value");
     settings_.drag = std::max(drag, 0.0f);
     if (b2Body* body = runtime_.body.body) {
         body->SetLinearDamping(settings_.drag);
@@ -70,11 +74,13 @@ void Rigidbody2D::setDrag(float drag) {
 }
 
 void Rigidbody2D::setMass(float mass) {
+    RequireFinite(mass, "Rigidbody2D.mass", "value");
     settings_.mass = std::max(mass, kMinMass);
     UpdateMass();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
+    RequireFinite(scale, "Rigidbody2D.gravityScale", "value");
     settings_.gravityScale = scale;
     if (b2Body* body = runtime_.body.body) {
         body->SetGravityScale(scale);
@@ -97,6 +103,7 @@ glm::vec2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::MovePosition(glm::vec2 position) {
+    RequireFinite(position, "Rigidbody2D.MovePosition", "position");
     runtime_.moveTarget = position;
 }
 
@@ -105,12 +112,38 @@ void Rigidbody2D::UpdateMass() {
     if (!body || body->GetType() != b2_dynamicBody) {
         return;
     }
-    body->ResetMassData();
+    // The colliders' areas at a density of 1, then scaled to the configured mass.
+    double area = 0;
+    glm::dvec2 weighted(0);
+    std::vector<Collider2D::Mass> parts;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const Collider2D& collider = ColliderOf(*f);
+        parts.push_back(collider.MassAt(collider.runtime_.placement));
+        area += parts.back().area;
+        weighted += parts.back().area * parts.back().center;
+    }
     b2MassData data;
-    body->GetMassData(&data);
-    // Inertia grows with density, so scaling it with the mass keeps the colliders' spread.
-    data.I *= settings_.mass / data.mass;
     data.mass = settings_.mass;
+    data.center.SetZero();
+    data.I = 0;
+    if (area > 0 && std::isfinite(area)) {
+        glm::dvec2 center = weighted / area;
+        double inertia = 0;  // about the centre of mass
+        for (const Collider2D::Mass& part : parts) {
+            glm::dvec2 arm = part.center - center;
+            inertia += part.inertia + part.area * glm::dot(arm, arm);
+        }
+        data.center.Set(static_cast<float>(center.x), static_cast<float>(center.y));
+        // Box2D takes the inertia about the body's origin and moves it back to the centre in
+        // single precision, asserting that it stays positive; where that loses every digit the
+        // body takes no rotational inertia (it does not turn) rather than an assertion.
+        float aboutOrigin = static_cast<float>(inertia * settings_.mass / area) +
+                            settings_.mass * b2Dot(data.center, data.center);
+        float back = aboutOrigin - settings_.mass * b2Dot(data.center, data.center);
+        if (std::isfinite(aboutOrigin) && back > 0) {
+            data.I = aboutOrigin;
+        }
+    }
     body->SetMassData(&data);
 }
 
@@ -124,8 +157,11 @@ void Rigidbody2D::BeginMove(float fixedDeltaTime) {
     if (body->GetType() == b2_staticBody || fixedDeltaTime <= 0) {
         return;
     }
-    runtime_.velocityBeforeMove = velocity();
     glm::vec2 step = (target - position()) / fixedDeltaTime;
+    if (!IsFinite(step)) {
+        return;  // a target too far for a float velocity: the move is dropped
+    }
+    runtime_.velocityBeforeMove = velocity();
     body->SetLinearVelocity(ToB2(step));
 }
 

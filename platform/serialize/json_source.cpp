@@ -106,8 +106,10 @@ int64_t JsonSource::ToInt() const {
             if (!std::isfinite(number) || std::trunc(number) != number) {
                 Fail(expectation);
             }
-            bool narrow = !expected_ || expected_->bits <= 32;
-            result = narrow ? TruncateToInt(number) : static_cast<int64_t>(number);
+            if (!TruncatedFits(number, 64, false)) {
+                Fail("an integer of at most 64 bits");
+            }
+            result = TruncateToRange(number, 64, false);
             break;
         }
         default:
@@ -124,7 +126,12 @@ double JsonSource::ToNumber() const {
     if (IsStringKey() || !IsNumber(value_.type())) {
         Fail("a number");
     }
-    return value_.get_double().value();
+    double number = value_.get_double().value();
+    bool single = expected_ && expected_->kind == Reflect::TypeKind::Float && expected_->bits == 32;
+    if (single && !FitsFloat(number)) {
+        Fail("a number that fits a float");
+    }
+    return number;
 }
 
 std::string JsonSource::ToString() const {
@@ -152,7 +159,12 @@ glm::vec4 JsonSource::ToVector(int dimension) const {
         if (!IsNumber(number.type())) {
             Fail(expectation);
         }
-        out[i++] = static_cast<float>(number.get_double().value());
+        double component = number.get_double().value();
+        if (!FitsFloat(component)) {
+            JsonSource(number, path_ + "[" + std::to_string(i) + "]", nullptr, *context_)
+                .Fail("a number that fits a float");
+        }
+        out[i++] = static_cast<float>(component);
     }
     return out;
 }

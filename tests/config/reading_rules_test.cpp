@@ -35,6 +35,10 @@ const ReadCase kEjectorCases[] = {
     {"IntBelowRangeClamps", [](Row& r) { r.Set("num", "-3e9"); }, "Num", "-2147483648"},
     {"IntegerFloatField", [](Row& r) { r.Set("area", "4"); }, "Area", "4"},
     {"FloatIsSinglePrecision", [](Row& r) { r.Set("area", "0.1"); }, "Area", "0.1"},
+    {"FloatBeyondSinglePrecision", [](Row& r) { r.Set("area", "-1e39"); }, nullptr,
+     "key area: expected a float (a JSON number within the single-precision range), found a "
+     "number",
+     true},
     {"StringForInt", [](Row& r) { r.Set("num", "\"2\""); }, nullptr,
      "key num: expected an int (a JSON number), found \"2\"", true},
     {"BoolForInt", [](Row& r) { r.Set("num", "true"); }, nullptr,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/core/checked.h"
@@ -144,6 +146,58 @@ TEST(CheckedTest, TruncationAndWrapping) {
     EXPECT_EQ(WrapMul(65536, 65536), 0);
     EXPECT_EQ(CheckedDiv(INT32_MIN, -1), INT32_MIN);
     EXPECT_EQ(CheckedDiv(5, 0), 0);
+}
+
+TEST(CheckedTest, TruncationToEveryWidthCutsAndClamps) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        int bits;
+        bool isUnsigned;
+        int64_t cut;
+        bool fits;
+    };
+    const Case cases[] = {
+        {-2.9, 8, false, -2, true},
+        {127.9, 8, false, 127, true},
+        {128, 8, false, 127, false},
+        {-128.5, 8, false, -128, true},
+        {-129, 8, false, -128, false},
+        {255.5, 8, true, 255, true},
+        {256, 8, true, 255, false},
+        {-0.5, 8, true, 0, true},
+        {-1, 8, true, 0, false},
+        {1e10, 32, false, INT32_MAX, false},
+        {-1e10, 32, false, INT32_MIN, false},
+        {1e20, 64, false, INT64_MAX, false},
+        {-1e20, 64, false, INT64_MIN, false},
+        {-9223372036854775808.0, 64, false, INT64_MIN, true},
+        {9223372036854775808.0, 64, false, INT64_MAX, false},
+        {1e19, 64, true, static_cast<int64_t>(10000000000000000000ull), true},
+        {1e20, 64, true, -1, false},  // the bit pattern of UINT64_MAX
+        {inf, 16, false, INT16_MAX, false},
+        {-inf, 16, true, 0, false},
+        {std::nan(""), 64, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TruncateToRange(c.value, c.bits, c.isUnsigned), c.cut)
+            << c.value << " to " << c.bits << (c.isUnsigned ? " unsigned" : "") << " bits";
+        EXPECT_EQ(TruncatedFits(c.value, c.bits, c.isUnsigned), c.fits)
+            << c.value << " in " << c.bits << (c.isUnsigned ? " unsigned" : "") << " bits";
+    }
+    EXPECT_EQ(TruncateTo<uint16_t>(70000.0), 65535);
+    EXPECT_EQ(TruncateTo<int8_t>(-1e9), -128);
+}
+
+TEST(CheckedTest, FloatFitIsAboutTheRangeNotTheDigits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(FitsFloat(0.1));
+    EXPECT_TRUE(FitsFloat(3.4e38));
+    EXPECT_TRUE(FitsFloat(1e-50));  // underflows to zero, as any narrowing rounds
+    EXPECT_TRUE(FitsFloat(inf));
+    EXPECT_TRUE(FitsFloat(std::nan("")));
+    EXPECT_FALSE(FitsFloat(3.5e38));
+    EXPECT_FALSE(FitsFloat(-1e39));
 }
 
 TEST(RandomTest, SeededDrawsRepeatAndScriptedDrawsComeFirst) {

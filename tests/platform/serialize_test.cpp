@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/assets/asset_loader.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_system.h"
 #include "platform/reflect/registry.h"
 #include "platform/serialize/document_error.h"
 #include "platform/serialize/documents.h"
 #include "platform/serialize/instantiate_fixup.h"
 #include "platform/serialize/registry_document_reader.h"
+#include "reflect/platform/register.h"
 #include "reflect/reflect_fixture/register.h"
 #include "support/temp_content.h"
 #include "tests/platform/reflect_fixture/probe.h"
@@ -119,6 +122,20 @@ TEST_F(SerializeTest, BadDocumentsNameFilePathAndExpectation) {
          "scenes/test.json: fields.count: expected an integer, found 2.5"},
         {R"({"type": "Fixture::Probe", "fields": {"small": 300}})",
          "fields.small: expected an integer that fits unsigned 8 bits, found 300"},
+        {R"({"type": "Fixture::Probe", "fields": {"count": 1e10}})",
+         "fields.count: expected an integer that fits 32 bits, found 10000000000.0"},
+        {R"({"type": "Fixture::Probe", "fields": {"count": 10000000000}})",
+         "fields.count: expected an integer that fits 32 bits, found 10000000000"},
+        {R"({"type": "Fixture::Probe", "fields": {"big": 1e20}})",
+         "fields.big: expected an integer of at most 64 bits, found 1e+20"},
+        {R"({"type": "Fixture::Probe", "fields": {"big": -1e19}})",
+         "fields.big: expected an integer of at most 64 bits, found -1e+19"},
+        {R"({"type": "Fixture::Probe", "fields": {"small": 1e3}})",
+         "fields.small: expected an integer that fits unsigned 8 bits, found 1000.0"},
+        {R"({"type": "Fixture::Probe", "fields": {"speed": 1e39}})",
+         "fields.speed: expected a number that fits a float, found 1e+39"},
+        {R"({"type": "Fixture::Probe", "fields": {"offset": [1, -1e39, 0]}})",
+         "fields.offset[1]: expected a number that fits a float, found -1e+39"},
         {R"({"type": "Fixture::Probe", "fields": {"limit": 1}})",
          "fields.limit: Fixture::Probe has no field limit"},
         {R"({"type": "Fixture::Probe", "fields": {"mood": "Sleepy"}})",
@@ -302,6 +319,53 @@ TEST_F(SerializeTest, TheAssetLoaderReadsDocumentsThroughTheRegistry) {
     EXPECT_NE(broken.error().find("objects[0].layer: expected an integer, found \"top\""),
               std::string::npos)
         << broken.error();
+}
+
+// Physics objects read through the engine's own types: a number that no float holds is refused
+// with the file and path; finite numbers that compose beyond the float range load, and the
+// physics keeps them from Box2D.
+class PhysicsDocumentTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Reflect::Generated::platform::RegisterGeneratedTypes(registry); }
+    Reflect::Registry registry;
+    World world;
+    ReadOptions options{"templates/ship.json", nullptr};
+};
+
+TEST_F(PhysicsDocumentTest, ATemplateBeyondTheFloatRangeIsRefusedWhenItLoads) {
+    const char* document = R"({"object": {"name": "Ship", "children": [
+        {"name": "Hull", "transform": {"euler": [0, 0, -1e39]},
+         "components": [{"type": "Platform::Rigidbody2D"}, {"type": "Platform::BoxCollider2D"}]}]}})";
+    try {
+        ReadTemplate(document, world, registry, options);
+        ADD_FAILURE() << "accepted";
+    } catch (const DocumentError& e) {
+        EXPECT_STREQ(e.what(),
+                     "templates/ship.json: object.children[0].transform.euler[2]: expected a "
+                     "number that fits a float, found -1e+39");
+    }
+    world.Tick(0.02f);
+}
+
+TEST_F(PhysicsDocumentTest, ATemplateInstantiatedLaterStepsWithFinitePosesOnly) {
+    LogCapture log;
+    Entity* prefab = ReadTemplate(R"({"object": {"name": "Ship",
+        "transform": {"scale": [3e38, 3e38, 1]},
+        "children": [{"name": "Hull", "transform": {"position": [3e38, 0, 0]},
+                      "components": [{"type": "Platform::Rigidbody2D"},
+                                     {"type": "Platform::CircleCollider2D"}]}]}})",
+                                  world, registry, options);
+    ASSERT_NE(prefab, nullptr);
+    world.Tick(0.02f);
+    Entity* copy = world.Instantiate(*prefab);
+    for (int i = 0; i < 5; ++i) {
+        world.Tick(0.02f);
+    }
+    EXPECT_TRUE(
+        log.Contains("physics: the world pose of 'Hull' is not finite; its body stays "
+                     "where it is"));
+    world.DestroyImmediate(copy);
+    world.Tick(0.02f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/checked.h"
 #include "platform/core/mismatch.h"
 #include "platform/js/convert.h"
 #include "platform/js/env_core.h"
@@ -38,33 +39,6 @@ struct ScriptSource::Items {
 };
 
 namespace {
-
-// A number cut toward zero and clamped to an integer type of `bits` bits (NaN gives 0). An
-// unsigned 64-bit result is returned as its bit pattern.
-int64_t CutToRange(double value, int bits, bool isUnsigned) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    value = std::trunc(value);
-    if (isUnsigned) {
-        if (value <= 0) {
-            return 0;
-        }
-        if (value >= std::ldexp(1.0, bits)) {
-            return bits >= 64 ? static_cast<int64_t>(std::numeric_limits<uint64_t>::max())
-                              : static_cast<int64_t>((uint64_t{1} << bits) - 1);
-        }
-        return static_cast<int64_t>(static_cast<uint64_t>(value));
-    }
-    double top = std::ldexp(1.0, bits - 1);
-    if (value >= top) {
-        return bits >= 64 ? std::numeric_limits<int64_t>::max() : (int64_t{1} << (bits - 1)) - 1;
-    }
-    if (value < -top) {
-        return bits >= 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
-    }
-    return static_cast<int64_t>(value);
-}
 
 // How a script value reads in messages: a wrapped object by its type ("Fixture.Hero"), a
 // vector as "a vector", anything else as DescribeFound says.
@@ -160,14 +134,19 @@ int64_t ScriptSource::ToInt() const {
     if (!value.isNumber()) {
         Mismatch("a number");
     }
-    return CutToRange(value.toNumber(), bits, isUnsigned);
+    return TruncateToRange(value.toNumber(), bits, isUnsigned);
 }
 
 double ScriptSource::ToNumber() const {
     if (!location_->isNumber()) {
         Mismatch("a number");
     }
-    return location_->toNumber();
+    double number = location_->toNumber();
+    const TypeRef* type = Scalar();
+    if (type && type->kind == TypeKind::Float && type->bits == 32 && !FitsFloat(number)) {
+        Mismatch("a number that fits a float");
+    }
+    return number;
 }
 
 std::string ScriptSource::ToString() const {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/checked.h"
 #include "platform/js/env_core.h"
 #include "platform/js/native_errors.h"
 
@@ -78,6 +79,11 @@ bool SetComponent(JSContext* cx, unsigned argc, JS::Value* vp) {
         return ThrowTypeError(
             cx, fmt::format("vector component {} must be a number", kComponents[index]));
     }
+    if (!FitsFloat(args[0].toNumber())) {
+        return ThrowTypeError(cx, fmt::format("vector component {} must be a number that fits "
+                                              "a float",
+                                              kComponents[index]));
+    }
     JS::SetReservedSlot(self, index, JS::NumberValue(args[0].toNumber()));
     args.rval().setUndefined();
     return true;
@@ -119,6 +125,11 @@ bool Construct(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (!args[i].isNumber()) {
             return ThrowInvalidArguments(cx, fmt::format("Vector{}", dimension),
                                          fmt::format("argument {} must be a number", i + 1));
+        }
+        if (!FitsFloat(args[i].toNumber())) {
+            return ThrowInvalidArguments(
+                cx, fmt::format("Vector{}", dimension),
+                fmt::format("argument {} must be a number that fits a float", i + 1));
         }
         value[i] = static_cast<float>(args[i].toNumber());
     }
