@@ -36,8 +36,8 @@ const ReadCase kEjectorCases[] = {
     {"IntegerFloatField", [](Row& r) { r.Set("area", "4"); }, "Area", "4"},
     {"FloatIsSinglePrecision", [](Row& r) { r.Set("area", "0.1"); }, "Area", "0.1"},
     {"FloatBeyondSinglePrecision", [](Row& r) { r.Set("area", "-1e39"); }, nullptr,
-     "key area: expected a float (a JSON number within the single-precision range), found a "
-     "number",
+     "key area: expected a float (a JSON number within the single-precision range), found "
+     "-1e+39",
      true},
     {"StringForInt", [](Row& r) { r.Set("num", "\"2\""); }, nullptr,
      "key num: expected an int (a JSON number), found \"2\"", true},

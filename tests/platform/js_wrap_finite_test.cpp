@@ -51,7 +51,7 @@ TEST_F(WrapFiniteTest, NonFiniteNumbersFromScriptsRaiseErrors) {
         {"body.velocity = new V2(NaN, 0)", "Rigidbody2D.velocity: value must be finite"},
         {"body.MovePosition(new V2(Infinity, 0))",
          "Rigidbody2D.MovePosition: position must be finite"},
-        {"body.drag = 1e39", "must be a number that fits a float"},
+        {"body.drag = 1e39", "expected a number that fits a float"},
         {"body.mass = Infinity", "Rigidbody2D.mass: value must be finite"},
     };
     for (const Case& c : cases) {
