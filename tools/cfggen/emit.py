@@ -391,7 +391,13 @@ def registry_header(schema):
     out.append("\n    // Every table, in load order.\n"
                "    std::vector<std::shared_ptr<const ::cfg::Table>> AllTables() const;\n"
                "    // Passes `translator` to every table in load order.\n"
-               "    void TranslateText(const ::cfg::Translator& translator) const;\n\n"
+               "    void TranslateText(const ::cfg::Translator& translator) const;\n"
+               "    // Calls visit(fileName, table) with each table as its own class, in load order.\n"
+               "    template <class Visit>\n"
+               "    void VisitTables(Visit&& visit) const {\n")
+    out += [f"        visit(std::string_view({_quote(t.file_name)}), {t.file_name}_);\n"
+            for t in schema.tables]
+    out.append("    }\n\n"
                "private:\n")
     out += [f"    std::shared_ptr<const ::cfg::{t.file_name}> {t.file_name}_;\n" for t in schema.tables]
     out.append("};\n\n}  // namespace cfg\n")
