@@ -358,7 +358,18 @@ def table_header(table):
             f"    {table.file_name}(const simdjson::dom::element& root, "
             "std::shared_ptr<::cfg::Arena> arena);\n\n"
             "    std::string_view FileName() const override { return kFileName; }\n"
+            + key_of(table) +
             "};\n\n}  // namespace cfg\n")
+
+
+def key_of(table):
+    """A map table's key of one of its records."""
+    if table.kind != "map":
+        return ""
+    record = class_ref(table.record)
+    return (f"    // The key `record` is mapped under.\n"
+            f"    static {key_type(table)} KeyOf(const {record}& record) {{\n"
+            f"        return record.{table.key_field.prop}();\n    }}\n")
 
 
 def registry_header(schema):
