@@ -29,7 +29,11 @@ async function firstSecond() {
 
 // The configuration tables, read by file name, records by their property names.
 function logTables() {
-    const tables = native.GamePlay.Setting.Config.tables;
+    const Config = native.GamePlay.Setting.Config;
+    if (!Config.tables) {
+        Config.ins.Init();  // the settings lookup's "config" loads its table assets
+    }
+    const tables = Config.tables;
     const gold = tables.cfg_item.Get(101);
     const ember = tables.cfg_ejector.Get(10101);
     console.log(`bundle: item ${gold.Id} is ${gold.Name}; ejector ${ember.Id} ` +
