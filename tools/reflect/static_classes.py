@@ -73,6 +73,7 @@ def collect(collector, cursor, used_static_classes):
         by_name = {}
         for fn in functions[full]:
             by_name.setdefault((fn.spelling, True), []).append(fn)
+            collector.need(fn)
         properties, setters = collector.add_properties(model, by_name, Direct(), full + '::')
         for prop in model.properties:
             prop.getter = f'{full}::{prop.getter}'
