@@ -58,6 +58,10 @@ const NameRow kRows[] = {
     {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist", "object"},
     {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist[0]['$type']", "string"},
     {"native.JsManager.Ins", "object"},
+    // Indexers read as get(key).
+    {"native.GamePlay.Func.GlobalObjects.ins.get('settings')", "object"},
+    {"native.Common.Utils.chance.get(100)", "boolean"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.get(101).Id", "number"},
 };
 
 class ScriptNamesTest : public TestSupport::JsTest {

@@ -15,6 +15,10 @@ EXTENSION = 'quorvel:extension'
 PROPERTY = 'quorvel:property'
 INSTANCE = 'quorvel:instance'
 SKIPPED_NAMESPACES = {'detail', 'internal'}
+# An indexer is the operation `get(key)` for scripts, as live maps spell it.
+INDEXER = 'operator[]'
+INDEXER_NAME = 'get'
+
 RECORDS = {CursorKind.CLASS_DECL, CursorKind.STRUCT_DECL}
 TEMPLATES = {CursorKind.CLASS_TEMPLATE, CursorKind.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION}
 CPP_KEYWORDS = {
@@ -351,7 +355,8 @@ class Collector:
             elif m.kind in (CursorKind.FIELD_DECL, CursorKind.VAR_DECL):
                 out.append(('field', m))
             elif m.kind == CursorKind.CXX_METHOD:
-                if not m.spelling.startswith('operator') and m.spelling not in hooks:
+                if ((m.spelling == INDEXER or not m.spelling.startswith('operator'))
+                        and m.spelling not in hooks):
                     out.append(('method', m))
             elif m.kind in RECORDS or m.kind == CursorKind.ENUM_DECL:
                 out.append(('nested', m))
@@ -541,7 +546,7 @@ class Collector:
         for (name, static), group in by_name.items():
             if (name, static) in setters or (name, static) in properties:
                 continue
-            op = Operation(script_name(name), name, static)
+            op = Operation(INDEXER_NAME if name == INDEXER else script_name(name), name, static)
             self.add_overloads(op, group, f'{model.full}::{name}', res)
             if op.overloads:
                 model.operations.append(op)
