@@ -30,9 +30,12 @@ glm::vec3 Random2DCirclePoint(const glm::vec3& start, float length);
 // are the sides whose gap between the outer and the inner edge (absolute) is above `space`,
 // taken left (x outer xMin..inner xMin, full outer height), top (full outer width, y inner
 // yMax..outer yMax), right, bottom. One strip is drawn with equal chances (integer draw), then
-// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn. Not for
-// scripts: a vector out parameter cannot cross.
+// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn.
 QUORVEL_HIDDEN void RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter,
                                      glm::vec2& pos, float space);
+// The form scripts call, since a vector out parameter cannot cross: `pos` as the call above
+// leaves it.
+glm::vec2 RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter,
+                           const glm::vec2& pos, float space);
 
 }  // namespace Common::Utils

@@ -94,4 +94,11 @@ bool GetInRangeTransforms(const Components& comps, const glm::vec3& targetPos, f
     return !transforms.empty();
 }
 
+// The forms scripts call, over a list of components: the transform GetInRangeTransform finds,
+// or nothing; the transforms GetInRangeTransforms lists (empty when none is in range).
+Platform::Transform* GetInRangeTransform(const std::vector<Platform::Component*>& comps,
+                                         const glm::vec3& targetPos, float distance);
+std::vector<Platform::Transform*> GetInRangeTransforms(
+    const std::vector<Platform::Component*>& comps, const glm::vec3& targetPos, float distance);
+
 }  // namespace Common::Utils

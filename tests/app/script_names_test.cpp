@@ -160,6 +160,35 @@ TEST_F(ScriptNamesTest, RecordsAreReadOnlyAndLookupsFollowTheTableRules) {
               "cfg_item: no record with key 999999");
 }
 
+// Scripts ask IsValid and IsNull of objects they hold; a destroyed one still counts as set.
+TEST_F(ScriptNamesTest, IsValidAndIsNullAnswerForDestroyedObjects) {
+    EXPECT_TRUE(Eval("(() => { const n = require('native'); globalThis.gone = "
+                     "n.GamePlay.Func.GlobalObjects.ins.entity; return true; })()")
+                    .asBool());
+    world.DestroyImmediate(&GamePlay::Func::GlobalObjects::ins()->entity());
+    EXPECT_EQ(Eval("(() => { const U = require('native').Common.Utils; return "
+                   "[U.IsValid(gone), U.IsNull(gone), U.IsValid(null), U.IsNull(null)].join(); "
+                   "})()")
+                  .asString(),
+              "true,false,false,true");
+}
+
+// Helpers with out parameters in C++ return their result to scripts.
+TEST_F(ScriptNamesTest, OutParameterHelpersReturnTheirResults) {
+    EXPECT_EQ(Eval("(() => { const n = require('native'); const U = n.Common.Utils; "
+                   "const V = n.Platform.Vector3; "
+                   "const p = U.TryGetIntersectPoint(new V(0, 0, 0), new V(2, 2, 0), "
+                   "new V(0, 2, 0), new V(2, 0, 0)); "
+                   "const none = U.TryGetIntersectPoint(new V(0, 0, 0), new V(1, 0, 0), "
+                   "new V(0, 1, 0), new V(1, 1, 0)); "
+                   "const g = n.GamePlay.Func.GlobalObjects.ins; "
+                   "const near = U.GetInRangeTransform([g], new V(0.5, 0, 0), 1); "
+                   "const far = U.GetInRangeTransforms([g], new V(5, 0, 0), 1); "
+                   "return [p.x, p.y, none, near !== null, far.length].join(); })()")
+                  .asString(),
+              "1,1,,true,0");
+}
+
 TEST_F(ScriptNamesTest, ConfigInsIsNothingWithoutAConfigEntry) {
     settings.objs.clear();
     settings.OnAfterLoad();
