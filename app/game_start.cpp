@@ -66,11 +66,9 @@ void RegisterLayers() {
         Platform::Reflect::ProcessRegistry());
     Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
-<<<<<<< HEAD
     Platform::Reflect::Generated::config::RegisterGeneratedTypes(
-=======
+        Platform::Reflect::ProcessRegistry());
     Platform::Reflect::Generated::services::RegisterGeneratedTypes(
->>>>>>> main
         Platform::Reflect::ProcessRegistry());
     Common::Resource::AddStartupHooks();
     GamePlay::Js::AddStartupHooks();
