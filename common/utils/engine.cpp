@@ -21,11 +21,11 @@ bool isEditor() {
 }
 
 bool IsValid(const Platform::Value& obj) {
-    return !obj.isNull();
+    return !obj.isNull() || obj.refersToObject();
 }
 
 bool IsNull(const Platform::Value& obj) {
-    return obj.isNull();
+    return !IsValid(obj);
 }
 
 int32_t ObjectToInt(const Platform::Value& obj) {

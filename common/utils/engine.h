@@ -27,8 +27,8 @@ template <class T>
 bool IsNull(const Platform::Ref<T>& obj) {
     return !obj.wasAssigned();
 }
-// Whether the value is not null. A Value reads a destroyed engine object as null, so here a
-// destroyed object counts as not set.
+// Whether the value is set: not null, or a reference to an engine object, which counts as set
+// even once the object is destroyed (as for the Ref forms).
 bool IsValid(const Platform::Value& obj);
 bool IsNull(const Platform::Value& obj);
 

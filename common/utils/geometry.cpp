@@ -137,4 +137,13 @@ std::vector<glm::vec3> GetBoundsSideLineMidPoints(const Platform::Bounds& bounds
     return midpoints;
 }
 
+std::optional<glm::vec3> TryGetIntersectPoint(const glm::vec3& a, const glm::vec3& b,
+                                              const glm::vec3& c, const glm::vec3& d) {
+    glm::vec3 point;
+    if (!TryGetIntersectPoint(a, b, c, d, point)) {
+        return std::nullopt;
+    }
+    return point;
+}
+
 }  // namespace Common::Utils

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/bounds.h"
@@ -24,8 +25,8 @@ float VectorAngle(const glm::vec2& from, const glm::vec2& to);
 glm::vec2 AngleToDirection(float angle);
 
 // The normalised x-y direction from `src`'s world position to `dst`'s.
-glm::vec2 GetDir(const Platform::Transform& src, const Platform::Transform& dst);
-glm::vec2 GetDir(const Platform::Transform& src, const glm::vec3& dst);
+QUORVEL_EXTENSION glm::vec2 GetDir(const Platform::Transform& src, const Platform::Transform& dst);
+QUORVEL_EXTENSION glm::vec2 GetDir(const Platform::Transform& src, const glm::vec3& dst);
 glm::vec2 GetDir(const glm::vec3& src, const Platform::Transform& dst);
 glm::vec2 GetDir(const glm::vec3& src, const glm::vec3& dst);
 
@@ -42,10 +43,13 @@ glm::vec3 SetVector3_Z(const glm::vec3& vec, float value);
 
 // Whether the segments a-b and c-d cross, and where (into `intersectPos`, the zero vector when
 // they do not). Segments not in one plane, parallel ones, and ones that only touch at an end
-// do not cross; the plane and parallel tests use the tolerance 1e-6. Not for scripts: a vector
-// out parameter cannot cross.
+// do not cross; the plane and parallel tests use the tolerance 1e-6.
 QUORVEL_HIDDEN bool TryGetIntersectPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                          const glm::vec3& d, glm::vec3& intersectPos);
+// The form scripts call, since a vector out parameter cannot cross: the crossing point, or
+// nothing when the segments do not cross.
+std::optional<glm::vec3> TryGetIntersectPoint(const glm::vec3& a, const glm::vec3& b,
+                                              const glm::vec3& c, const glm::vec3& d);
 
 // (xMin, yMin), (xMin, yMax), (xMax, yMax), (xMax, yMin).
 std::vector<glm::vec2> GetRectCorners(const Platform::Rect& rect);

@@ -74,4 +74,11 @@ void RandomInNestRect(const Rect& inner, const Rect& outter, glm::vec2& pos, flo
     pos = {x, y};
 }
 
+glm::vec2 RandomInNestRect(const Rect& inner, const Rect& outter, const glm::vec2& pos,
+                           float space) {
+    glm::vec2 out = pos;
+    RandomInNestRect(inner, outter, out, space);
+    return out;
+}
+
 }  // namespace Common::Utils

@@ -20,7 +20,7 @@ bool Chance(float val);
 
 // A random point of the unit disc, normalised: draws the angle in [0, 360] degrees, then the
 // radius as the square root of a draw in [0, 1]. A radius of 0 gives the zero vector.
-glm::vec2 RandomDir();
+QUORVEL_PROPERTY glm::vec2 RandomDir();
 
 // A point on the circle of radius `length` around `start` in the x-y plane: the up vector
 // (0, 1, 0) turned about z by one draw in [0, 360] degrees, times `length`, plus `start`.
@@ -30,9 +30,12 @@ glm::vec3 Random2DCirclePoint(const glm::vec3& start, float length);
 // are the sides whose gap between the outer and the inner edge (absolute) is above `space`,
 // taken left (x outer xMin..inner xMin, full outer height), top (full outer width, y inner
 // yMax..outer yMax), right, bottom. One strip is drawn with equal chances (integer draw), then
-// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn. Not for
-// scripts: a vector out parameter cannot cross.
+// x and y within it. Without a strip, `pos` is left as it is and nothing is drawn.
 QUORVEL_HIDDEN void RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter,
                                      glm::vec2& pos, float space);
+// The form scripts call, since a vector out parameter cannot cross: `pos` as the call above
+// leaves it.
+glm::vec2 RandomInNestRect(const Platform::Rect& inner, const Platform::Rect& outter,
+                           const glm::vec2& pos, float space);
 
 }  // namespace Common::Utils

@@ -80,12 +80,22 @@ void SetImageAlpha(Platform::SpriteRenderer* renderer, float alpha) {
     }
 }
 
+void SetImageAlpha(Platform::UI::Image* image, float alpha) {
+    if (image) {
+        image->color.a = alpha;
+    }
+}
+
 const Common::Collections::Map<int64_t, SpriteRequest>& spriteTasks() {
     return Requests();
 }
 
 void SetSprite(Platform::SpriteRenderer* renderer, Task<Ref<Sprite>> taskSprite) {
     RequestSprite(renderer, std::move(taskSprite));
+}
+
+void SetSprite(Platform::UI::Image* image, Task<Ref<Sprite>> taskSprite) {
+    RequestSprite(image, std::move(taskSprite));
 }
 
 }  // namespace Common::Utils

@@ -9,15 +9,17 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tasks/task.h"
+#include "platform/ui/image.h"
 
 // Sprites and colours of renderers. Each operation has one overload per kind of renderer.
 namespace Common::Utils {
 
 QUORVEL_STATIC_CLASS;
 
-// Sets the alpha of the renderer's colour (0 to 1), keeping red, green and blue. Nothing
-// happens without a renderer.
-void SetImageAlpha(Platform::SpriteRenderer* renderer, float alpha);
+// Sets the alpha of the renderer's (or UI image's) colour (0 to 1), keeping red, green and
+// blue. Nothing happens without a renderer.
+QUORVEL_EXTENSION void SetImageAlpha(Platform::SpriteRenderer* renderer, float alpha);
+QUORVEL_EXTENSION void SetImageAlpha(Platform::UI::Image* image, float alpha);
 
 // The latest sprite request of one renderer.
 struct SpriteRequest {
@@ -34,7 +36,10 @@ const Common::Collections::Map<int64_t, SpriteRequest>& spriteTasks();
 // A renderer destroyed meanwhile is left alone. A failed or canceled task is logged as an
 // error and leaves the renderer hidden. Without a renderer nothing happens. The task is
 // awaited here: while it is pending, nothing else may await it.
-void SetSprite(Platform::SpriteRenderer* renderer,
-               Platform::Task<Platform::Ref<Platform::Sprite>> taskSprite);
+QUORVEL_EXTENSION void SetSprite(Platform::SpriteRenderer* renderer,
+                                 Platform::Task<Platform::Ref<Platform::Sprite>> taskSprite);
+// The same for a UI image (renderers and images are told apart by their instance ids).
+QUORVEL_EXTENSION void SetSprite(Platform::UI::Image* image,
+                                 Platform::Task<Platform::Ref<Platform::Sprite>> taskSprite);
 
 }  // namespace Common::Utils

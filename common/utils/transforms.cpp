@@ -96,4 +96,18 @@ bool InRangeXY(const Platform::Component& component, const glm::vec3& targetPos,
 }
 
 }  // namespace detail
+Platform::Transform* GetInRangeTransform(const std::vector<Platform::Component*>& comps,
+                                         const glm::vec3& targetPos, float distance) {
+    Platform::Transform* trans = nullptr;
+    GetInRangeTransform(comps, targetPos, distance, trans);
+    return trans;
+}
+
+std::vector<Platform::Transform*> GetInRangeTransforms(
+    const std::vector<Platform::Component*>& comps, const glm::vec3& targetPos, float distance) {
+    std::vector<Platform::Transform*> transforms;
+    GetInRangeTransforms(comps, targetPos, distance, transforms);
+    return transforms;
+}
+
 }  // namespace Common::Utils

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -99,28 +100,33 @@ class Delegate<R(Args...)> {
     // Appends; adding the same function twice makes it run twice; a null function is ignored.
     void Add(FunctionType fn) {
         if (fn) {
-            list_.push_back(std::move(fn));
+            Writable().push_back(std::move(fn));
         }
     }
     // Removes the last entry equal to `fn`; false when there is none.
     bool Remove(const FunctionType& fn) {
-        for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+        if (!list_) {
+            return false;
+        }
+        for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
             if (*it == fn) {
-                list_.erase(std::next(it).base());
+                size_t index = static_cast<size_t>(std::distance(it, list_->rend())) - 1;
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 return true;
             }
         }
         return false;
     }
-    void Clear() { list_.clear(); }
+    void Clear() { list_.reset(); }
 
     Delegate& operator=(FunctionType fn) {
-        list_.clear();
+        Clear();
         Add(std::move(fn));
         return *this;
     }
     Delegate& operator=(std::nullptr_t) {
-        list_.clear();
+        Clear();
         return *this;
     }
     Delegate& operator+=(FunctionType fn) {
@@ -132,34 +138,47 @@ class Delegate<R(Args...)> {
         return *this;
     }
 
-    bool empty() const { return list_.empty(); }
-    size_t count() const { return list_.size(); }
-    explicit operator bool() const { return !list_.empty(); }
-    const std::vector<FunctionType>& functions() const { return list_; }
+    bool empty() const { return !list_ || list_->empty(); }
+    size_t count() const { return list_ ? list_->size() : 0; }
+    explicit operator bool() const { return !empty(); }
+    const std::vector<FunctionType>& functions() const {
+        static const List none;
+        return list_ ? *list_ : none;
+    }
 
     // Calls every callable; returns the last one's result (a default value when empty).
     R Invoke(Args... args) const {
-        if (list_.empty()) {
+        if (empty()) {
             if constexpr (std::is_void_v<R>) {
                 return;
             } else {
                 return R{};
             }
         }
-        if (list_.size() == 1) {
-            FunctionType only = list_.front();  // survives the callable clearing this delegate
-            return only(std::forward<Args>(args)...);
+        // The list as it is now: a callable that changes this delegate changes a copy.
+        std::shared_ptr<const List> snapshot = list_;
+        const List& list = *snapshot;
+        for (size_t i = 0; i + 1 < list.size(); ++i) {
+            list[i](args...);
         }
-        std::vector<FunctionType> snapshot = list_;
-        for (size_t i = 0; i + 1 < snapshot.size(); ++i) {
-            snapshot[i](args...);
-        }
-        return snapshot.back()(std::forward<Args>(args)...);
+        return list.back()(std::forward<Args>(args)...);
     }
     R operator()(Args... args) const { return Invoke(std::forward<Args>(args)...); }
 
   private:
-    std::vector<FunctionType> list_;
+    using List = std::vector<FunctionType>;
+
+    // The list to change: a copy when a call under way (or a copy of this delegate) shares it.
+    List& Writable() {
+        if (!list_) {
+            list_ = std::make_shared<List>();
+        } else if (list_.use_count() > 1) {
+            list_ = std::make_shared<List>(*list_);
+        }
+        return *list_;
+    }
+
+    std::shared_ptr<List> list_;
 };
 
 }  // namespace Platform

@@ -12,6 +12,14 @@ Value::Value(Object* object) {
     }
 }
 
+Value Value::Reference(const Ref<Object>& ref) {
+    Value value;
+    if (ref.wasAssigned()) {
+        value.data_ = ref;
+    }
+    return value;
+}
+
 Value::Value(std::shared_ptr<BoxedObject> boxed) {
     if (boxed) {
         data_ = std::move(boxed);

@@ -39,7 +39,13 @@ class Value {
     Value(const Ref<T>& ref) : Value(static_cast<Object*>(ref.get())) {}
     Value(std::shared_ptr<BoxedObject> boxed);
 
+    // A reference to an engine object that stays one when the object is destroyed (it then
+    // reads as null, yet refersToObject tells it was set); nothing for an unassigned handle.
+    static Value Reference(const Ref<Object>& ref);
+
     Kind kind() const;
+    // True for an object reference, also once its object is destroyed.
+    bool refersToObject() const { return std::holds_alternative<Ref<Object>>(data_); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Number; }
 

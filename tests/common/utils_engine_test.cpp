@@ -24,6 +24,7 @@ TEST(UtilsEngineTest, ObjectToIntTakesOnlyABoxedInteger) {
 TEST(UtilsEngineTest, AHandleToADestroyedObjectStillCountsAsSet) {
     Platform::World world;
     Platform::Ref<Platform::Entity> entity = world.CreateEntity("gone");
+    Platform::Ref<Platform::Object> object(entity.get());
     world.DestroyImmediate(entity.get());
     EXPECT_TRUE(IsValid(entity));
     EXPECT_FALSE(IsNull(entity));
@@ -32,6 +33,11 @@ TEST(UtilsEngineTest, AHandleToADestroyedObjectStillCountsAsSet) {
 
     EXPECT_TRUE(IsValid(Value(0)));
     EXPECT_TRUE(IsNull(Value()));
+    // A value that referred to the object keeps counting as set.
+    EXPECT_TRUE(IsValid(Value::Reference(object)));
+    EXPECT_FALSE(IsNull(Value::Reference(object)));
+    EXPECT_TRUE(Value::Reference(object).isNull());  // reads as null all the same
+    EXPECT_TRUE(IsNull(Value::Reference(Platform::Ref<Platform::Object>())));
 }
 
 TEST(UtilsEngineTest, SetFrameRateSetsTheCurrentWorldsTarget) {

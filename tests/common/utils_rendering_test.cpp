@@ -66,6 +66,23 @@ TEST_F(UtilsRenderingTest, TheLatestRequestWinsWhicheverTaskFinishesFirst) {
     }
 }
 
+// The battle resources set their icons on UI images the same way.
+TEST_F(UtilsRenderingTest, UiImagesTakeAlphaAndTheLatestSprite) {
+    auto* image = world.CreateEntity("icon")->AddComponent<Platform::UI::Image>();
+    SetImageAlpha(image, 0.25f);
+    EXPECT_EQ(image->color, Platform::Color(1, 1, 1, 0.25f));
+    SpriteSource first, second;
+    SetSprite(image, first.task());
+    SetSprite(image, second.task());
+    EXPECT_EQ(image->color.a, 0);
+    second.TrySetResult(Ref<Sprite>(item()));
+    first.TrySetResult(Ref<Sprite>(skill()));
+    EXPECT_EQ(image->sprite.get(), item());
+    EXPECT_EQ(image->color.a, 1);
+    EXPECT_FALSE(spriteTasks().contains(image->instanceId()));
+    SetImageAlpha(static_cast<Platform::UI::Image*>(nullptr), 0.5f);  // nothing happens
+}
+
 TEST_F(UtilsRenderingTest, ALoadedSpriteShowsAtOnce) {
     SpriteRenderer* renderer = NewRenderer();
     SpriteSource loaded;
@@ -132,7 +149,7 @@ TEST_F(UtilsRenderingTest, SetImageAlphaKeepsTheColour) {
     SpriteRenderer* renderer = NewRenderer();
     SetImageAlpha(renderer, 0.5f);
     EXPECT_EQ(renderer->color, Platform::Color(0.2f, 0.4f, 0.6f, 0.5f));
-    SetImageAlpha(nullptr, 0.5f);
+    SetImageAlpha(static_cast<SpriteRenderer*>(nullptr), 0.5f);
 }
 
 }  // namespace

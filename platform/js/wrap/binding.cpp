@@ -274,7 +274,7 @@ bool Binding::FromScript(EnvCore&, JS::HandleObject object, Value& out) {
         return true;
     }
     if (record->type && record->type->toObject) {
-        out = Value(record->bound.get());  // null once destroyed
+        out = Value::Reference(record->bound);  // null once destroyed, still a reference
         return true;
     }
     return false;  // a plain instance travels as the script object it is
