@@ -20,12 +20,18 @@ build-asan: deps
 run: build
 	./build/app/quorvel run content/demo
 
+# Each test executable also runs whole, as one process: tests must not lean on running alone.
+WHOLE = for t in $(1)/tests/*_tests; do echo "== $$t, as one process"; $$t --gtest_brief=1 || exit 1; done
+
 test-normal: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	@$(call WHOLE,build)
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	@export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1; \
+	  $(call WHOLE,build-asan)
 
 test: test-normal test-asan
 

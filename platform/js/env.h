@@ -44,9 +44,17 @@ class Env {
     // False while an environment lives, and also after a script disposed its own environment
     // until the script call that did so has returned.
     static bool CanCreateOnThisThread() { return !EnvCore::ContextAliveOnThisThread(); }
+    // True while a disposed environment's context still lives on this thread: a script
+    // disposed its own environment and the call that did so has not returned yet.
+    static bool DisposedContextOnThisThread() {
+        return EnvCore::DisposedContextAliveOnThisThread();
+    }
     // The environment object of `generation` on this thread while it exists (disposed or not),
     // else nullptr.
     static Env* FindLive(uint64_t generation);
+    // True when `id` is a script function's (see ScriptFunction::As) whose environment has
+    // been disposed: calling it could only fail.
+    static bool IsOfDisposedEnvironment(const CallableId& id);
 
     // Evaluates `text` as a global script named `chunkName` in stack traces; returns its
     // completion value. A script exception or syntax error throws ScriptError. Promise

@@ -35,6 +35,10 @@ bool EnvCore::ContextAliveOnThisThread() {
     return liveOnThisThread != nullptr;
 }
 
+bool EnvCore::DisposedContextAliveOnThisThread() {
+    return liveOnThisThread != nullptr && liveOnThisThread->disposed_;
+}
+
 EnvCore::EnvCore(std::unique_ptr<Loader> loader)
     : generation_(NextGeneration()), loader_(std::move(loader)), classes_(*this) {
     if (liveOnThisThread) {

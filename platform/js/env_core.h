@@ -38,6 +38,8 @@ class EnvCore {
 
     // True while some environment's context lives on this thread (one per thread at a time).
     static bool ContextAliveOnThisThread();
+    // True while the context alive on this thread belongs to a disposed environment.
+    static bool DisposedContextAliveOnThisThread();
 
     // The environment running on `cx` (inside natives).
     static EnvCore& From(JSContext* cx) { return *static_cast<EnvCore*>(JS_GetContextPrivate(cx)); }

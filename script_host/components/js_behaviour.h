@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/delegate.h"
@@ -14,9 +15,10 @@
 //
 // Created: isAwaked := true, Init(), then JsAwake if set and not called yet. Start, enable and
 // disable call JsStart, JsOnEnable and JsOnDisable, if set, only while `jsManager` is set and
-// still has an environment. Destroyed while `jsManager` still has an environment: JsOnDestroy
-// if set, then JsStart, JsOnDestroy, JsOnEnable, JsOnDisable and JsObject are cleared
-// (JsAwake stays). Main thread only.
+// still has the environment that made the script object (not a later one). Destroyed while
+// it does: JsOnDestroy if set, then JsStart, JsOnDestroy, JsOnEnable, JsOnDisable and JsObject
+// are cleared (JsAwake stays). A component bound by an environment that is gone forwards
+// nothing and keeps its old script object, so Init does not bind it again. Main thread only.
 class JsBehaviour : public JsSerializedBehaviour {
   public:
     JsBehaviour() = default;
@@ -57,8 +59,10 @@ class JsBehaviour : public JsSerializedBehaviour {
     void OnDestroy() override;
 
   private:
-    // Whether `jsManager` is set and still has an environment.
+    // Whether `jsManager` is set and still has the environment that bound this component.
     bool Bound() const;
+
+    uint64_t boundGeneration_ = 0;
 };
 
 namespace ScriptHost::detail {
