@@ -40,6 +40,10 @@ class Env {
     // Process-unique, increasing with each environment created.
     uint64_t generation() const { return generation_; }
     bool disposed() const { return !core_ || core_->disposed(); }
+    // The limits of environments created from now on: the script heap's size and the
+    // watchdog's budget per call from C++ into scripts (see EnvLimits).
+    static void SetLimits(const EnvLimits& limits) { EnvCore::SetLimits(limits); }
+    static EnvLimits Limits() { return EnvCore::Limits(); }
     // True when no environment's context is alive on this thread, so one can be created now.
     // False while an environment lives, and also after a script disposed its own environment
     // until the script call that did so has returned.
