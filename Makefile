@@ -35,11 +35,17 @@ build-fuzz: deps
 run: build
 	./build/app/quorvel run content/demo
 
+# Each test executable also runs whole, as one process: tests must not lean on running alone.
+WHOLE = for t in $(1)/tests/*_tests; do echo "== $$t, as one process"; $$t --gtest_brief=1 || exit 1; done
+
 test-normal: build
 	ctest --preset default -j $(JOBS)
+	@$(call WHOLE,build)
 
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
+	@export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1; \
+	  $(call WHOLE,build-asan)
 
 # The shape of the code: the layer rule and the formatting.
 check:

@@ -28,6 +28,14 @@ Env* Env::FindLive(uint64_t generation) {
     return found == EnvsOfThisThread().end() ? nullptr : found->second;
 }
 
+bool Env::IsOfDisposedEnvironment(const CallableId& id) {
+    if (id.target != ScriptCallableTag()) {
+        return false;
+    }
+    Env* env = FindLive(id.extra);
+    return !env || env->disposed();
+}
+
 Env::Env(std::unique_ptr<Loader> loader, int debuggerPort) {
     if (debuggerPort != -1) {
         throw std::invalid_argument(fmt::format(

@@ -40,13 +40,25 @@ class Env {
     // Process-unique, increasing with each environment created.
     uint64_t generation() const { return generation_; }
     bool disposed() const { return !core_ || core_->disposed(); }
+    // The limits of environments created from now on: the script heap's size and the
+    // watchdog's budget per call from C++ into scripts (see EnvLimits).
+    static void SetLimits(const EnvLimits& limits) { EnvCore::SetLimits(limits); }
+    static EnvLimits Limits() { return EnvCore::Limits(); }
     // True when no environment's context is alive on this thread, so one can be created now.
     // False while an environment lives, and also after a script disposed its own environment
     // until the script call that did so has returned.
     static bool CanCreateOnThisThread() { return !EnvCore::ContextAliveOnThisThread(); }
+    // True while a disposed environment's context still lives on this thread: a script
+    // disposed its own environment and the call that did so has not returned yet.
+    static bool DisposedContextOnThisThread() {
+        return EnvCore::DisposedContextAliveOnThisThread();
+    }
     // The environment object of `generation` on this thread while it exists (disposed or not),
     // else nullptr.
     static Env* FindLive(uint64_t generation);
+    // True when `id` is a script function's (see ScriptFunction::As) whose environment has
+    // been disposed: calling it could only fail.
+    static bool IsOfDisposedEnvironment(const CallableId& id);
 
     // Evaluates `text` as a global script named `chunkName` in stack traces; returns its
     // completion value. A script exception or syntax error throws ScriptError. Promise

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/js/engine_init.h"
+#include "platform/js/strings.h"
 
 namespace Platform::Js {
 namespace {
@@ -29,10 +31,27 @@ uint64_t NextGeneration() {
 
 thread_local EnvCore* liveOnThisThread = nullptr;
 
+EnvLimits& ProcessLimits() {
+    static EnvLimits limits;
+    return limits;
+}
+
 }  // namespace
+
+void EnvCore::SetLimits(const EnvLimits& limits) {
+    ProcessLimits() = limits;
+}
+
+EnvLimits EnvCore::Limits() {
+    return ProcessLimits();
+}
 
 bool EnvCore::ContextAliveOnThisThread() {
     return liveOnThisThread != nullptr;
+}
+
+bool EnvCore::DisposedContextAliveOnThisThread() {
+    return liveOnThisThread != nullptr && liveOnThisThread->disposed_;
 }
 
 EnvCore::EnvCore(std::unique_ptr<Loader> loader)
@@ -46,7 +65,8 @@ EnvCore::EnvCore(std::unique_ptr<Loader> loader)
         throw std::invalid_argument("a script environment needs a loader");
     }
     AcquireEngine();
-    cx_ = JS_NewContext(JS::DefaultHeapMaxBytes);
+    const EnvLimits limits = ProcessLimits();
+    cx_ = JS_NewContext(limits.heapBytes);
     if (!cx_) {
         ReleaseEngine();
         throw std::runtime_error("the JavaScript engine could not create a context");
@@ -63,6 +83,44 @@ EnvCore::EnvCore(std::unique_ptr<Loader> loader)
         FinishDispose();
         throw std::runtime_error("the script environment could not start (out of memory)");
     }
+    if (limits.scriptCallBudgetSeconds > 0 && !Watchdog::DebuggerAttached()) {
+        JS_AddInterruptCallback(cx_, &EnvCore::OnInterrupt);
+        watchdog_ = std::make_unique<Watchdog>(cx_, limits.scriptCallBudgetSeconds);
+    }
+}
+
+void EnvCore::CallBegins() {
+    endedByWatchdog_ = false;
+    if (watchdog_) {
+        watchdog_->CallBegins();
+    }
+}
+
+void EnvCore::CallEnds() {
+    if (watchdog_) {
+        watchdog_->CallEnds();
+    }
+}
+
+bool EnvCore::OnInterrupt(JSContext* cx) {
+    EnvCore& core = From(cx);
+    if (!core.watchdog_ || !core.watchdog_->OverBudget()) {
+        return true;
+    }
+    if (!core.endedByWatchdog_) {
+        core.endedByWatchdog_ = true;
+        std::string stackText;
+        JS::RootedObject stack(cx);
+        JS::RootedString text(cx);
+        if (JS::CaptureCurrentStack(cx, &stack) && stack &&
+            JS::BuildStackString(cx, nullptr, stack, &text)) {
+            ToUtf8(cx, text, stackText);
+        }
+        JS_ClearPendingException(cx);
+        Log::ErrorF("script call ended by the watchdog: it ran longer than {} s\n{}",
+                    core.watchdog_->budgetSeconds(), stackText);
+    }
+    return false;  // uncatchable: the script unwinds to the game, which goes on
 }
 
 bool EnvCore::CreateRealm() {
@@ -143,6 +201,7 @@ void EnvCore::FinishDispose() {
         if (enteredRealm_) {
             JS::LeaveRealm(cx_, previousRealm_);
         }
+        watchdog_.reset();  // its thread may ask this context for interrupts until now
         JS_RemoveExtraGCRootsTracer(cx_, &EnvCore::Trace, this);
         // The final collection runs the finalizers of native functions, which may drop the
         // last references to handles; those are already dead and touch nothing.

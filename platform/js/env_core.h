@@ -13,9 +13,11 @@
 #include <unordered_map>
 
 #include "platform/js/class_table.h"
+#include "platform/js/env_limits.h"
 #include "platform/js/handles.h"
 #include "platform/js/loader.h"
 #include "platform/js/script_error.h"
+#include "platform/js/watchdog.h"
 
 namespace Platform::Js {
 
@@ -36,8 +38,14 @@ class EnvCore {
     EnvCore(const EnvCore&) = delete;
     EnvCore& operator=(const EnvCore&) = delete;
 
+    // The limits of environments created from now on (heap size, the watchdog's budget).
+    static void SetLimits(const EnvLimits& limits);
+    static EnvLimits Limits();
+
     // True while some environment's context lives on this thread (one per thread at a time).
     static bool ContextAliveOnThisThread();
+    // True while the context alive on this thread belongs to a disposed environment.
+    static bool DisposedContextAliveOnThisThread();
 
     // The environment running on `cx` (inside natives).
     static EnvCore& From(JSContext* cx) { return *static_cast<EnvCore*>(JS_GetContextPrivate(cx)); }
@@ -62,11 +70,16 @@ class EnvCore {
             if (core.disposed_) {
                 ThrowDisposed();
             }
-            ++core.depth_;
+            if (core.depth_++ == 0) {
+                core.CallBegins();
+            }
         }
         ~CallScope() {
-            if (--core_.depth_ == 0 && core_.disposed_) {
-                core_.FinishDeferredDispose();
+            if (--core_.depth_ == 0) {
+                core_.CallEnds();
+                if (core_.disposed_) {
+                    core_.FinishDeferredDispose();
+                }
             }
         }
         CallScope(const CallScope&) = delete;
@@ -142,6 +155,11 @@ class EnvCore {
     };
 
     bool CreateRealm();
+    // The watchdog's side of the outermost call.
+    void CallBegins();
+    void CallEnds();
+    // Ends a call that ran past the budget, logging it with the script's stack once per call.
+    static bool OnInterrupt(JSContext* cx);
     static void Trace(JSTracer* trc, void* data);
     static void OnRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                             JS::PromiseRejectionHandlingState state, void* data);
@@ -181,6 +199,8 @@ class EnvCore {
     std::unordered_map<const uint8_t*, std::weak_ptr<detail::ByteStorage>> lentBytes_;
     size_t lentBytesPruneAt_ = 64;
     double nowMs_ = 0;
+    std::unique_ptr<Watchdog> watchdog_;  // none when the budget is off or a debugger traces
+    bool endedByWatchdog_ = false;        // the current outermost call was ended
 };
 
 }  // namespace Platform::Js

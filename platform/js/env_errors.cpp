@@ -12,6 +12,11 @@ namespace Platform::Js {
 
 ScriptError EnvCore::TakeError() {
     if (!JS_IsExceptionPending(cx_)) {
+        if (endedByWatchdog_) {
+            return ScriptError(
+                fmt::format("script call ended by the watchdog: it ran longer than {} s",
+                            watchdog_ ? watchdog_->budgetSeconds() : 0.0));
+        }
         return ScriptError("script stopped without an exception (out of memory or terminated)");
     }
     JS::ExceptionStack pending(cx_);
@@ -73,6 +78,9 @@ void EnvCore::Report(std::string_view where, const ScriptError& error) {
 }
 
 void EnvCore::ReportPending(std::string_view where) {
+    if (endedByWatchdog_ && !JS_IsExceptionPending(cx_)) {
+        return;  // the watchdog logged it, with the stack
+    }
     Report(where, TakeError());
 }
 

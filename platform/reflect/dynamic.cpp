@@ -1,6 +1,11 @@
 #include "platform/reflect/dynamic.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/core/checked.h"
 #include "platform/reflect/registry.h"
@@ -14,6 +19,18 @@ const char* KindName(Dynamic::Kind kind) {
                                         "vector", "value",    "instance", "shared", "list",
                                         "map",    "callable", "bytes"};
     return names[static_cast<int>(kind)];
+}
+
+// The name messages show for `type`: the registry's name for scripts ("Platform.Rect") when
+// it knows the type, else the C++ name, demangled.
+std::string ShownName(const Registry* registry, const TypeRef& type) {
+    if (const TypeInfo* info = registry ? registry->Find(type) : nullptr) {
+        return info->scriptName;
+    }
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.type->name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? demangled.get() : type.type->name();
 }
 
 }  // namespace
@@ -71,7 +88,7 @@ Dynamic Dynamic::Instance(void* instance, const TypeRef& type, Lifetime lifetime
     }
     if (lifetime == Lifetime::Owned) {
         if (!type.destroy) {
-            throw std::logic_error(std::string("cannot own an instance of ") + type.type->name());
+            throw std::logic_error("cannot own an instance of " + ShownName(registry, type));
         }
         d.owner_ = std::shared_ptr<void>(d.instance_, type.destroy);
     }
@@ -235,8 +252,8 @@ void* Dynamic::ToInstance(const TypeRef& type) const {
             return from->Upcast(instance_, *to);
         }
     }
-    throw std::invalid_argument(std::string("instance of ") + type.type->name() +
-                                " expected, got " + type_->type->name());
+    throw std::invalid_argument("an instance of " + ShownName(registry_, type) + " expected, got " +
+                                ShownName(registry_, *type_));
 }
 
 std::shared_ptr<void> Dynamic::ToShared(const TypeRef& type) const {

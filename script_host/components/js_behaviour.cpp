@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/js/env.h"
 #include "script_host/components/js_components_tool.h"
 #include "script_host/env/call_if_set.h"
 
@@ -19,6 +20,7 @@ void JsBehaviour::Init(const std::string& _moduleName) {
     }
     moduleName = _moduleName;
     jsManager = manager;
+    boundGeneration_ = manager->JsEnv()->generation();
     ModuleInit init = JsComponentsTool::ins().GetMoudleInit(moduleName);
     Platform::Ref<JsBehaviour> alive(this);
     JsObject = init ? init(*this) : Platform::Value();
@@ -83,7 +85,7 @@ void JsBehaviour::OnDestroy() {
 
 bool JsBehaviour::Bound() const {
     JsManager* manager = jsManager.get();
-    return manager && manager->JsEnv();
+    return manager && manager->JsEnv() && manager->JsEnv()->generation() == boundGeneration_;
 }
 
 namespace ScriptHost::detail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/delegate.h"
@@ -14,9 +15,11 @@
 //
 // When created, the component marks itself awake, runs Init and calls JsAwake if the script
 // object set it and it has not run yet. Start, enable and disable call JsStart, JsOnEnable and
-// JsOnDisable, when set, while `jsManager` still has an environment. Destroyed while that
-// environment lives, it calls JsOnDestroy, when set, and then drops the script object and
-// every callback but JsAwake. Main thread only.
+// JsOnDisable, when set, while `jsManager` still has the environment that made the script
+// object (not a later one). Destroyed while that environment lives, it calls JsOnDestroy, when
+// set, and then drops the script object and every callback but JsAwake. A component bound by
+// an environment that is gone forwards nothing and keeps its old script object, so Init does
+// not bind it again. Main thread only.
 class JsBehaviour : public JsSerializedBehaviour {
   public:
     JsBehaviour() = default;
@@ -56,8 +59,10 @@ class JsBehaviour : public JsSerializedBehaviour {
     void OnDestroy() override;
 
   private:
-    // Whether `jsManager` is set and still has an environment.
+    // Whether `jsManager` is set and still has the environment that bound this component.
     bool Bound() const;
+
+    uint64_t boundGeneration_ = 0;
 };
 
 namespace ScriptHost::detail {

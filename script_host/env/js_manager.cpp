@@ -5,9 +5,11 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/event/global_event.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/js/env.h"
 #include "platform/js/env_value.h"
 #include "platform/js/script_error.h"
@@ -53,11 +55,11 @@ JsManager::JsManager() = default;
 JsManager::~JsManager() = default;
 
 void JsManager::CreateJSEnv() {
-    bool replacing = jsEnv_ || startPending_;
     Dispose();
-    // A script of the environment just disposed is still running: its context goes when the
-    // script call returns, and until then no other can be made on this thread.
-    if (replacing && !jsEnv_ && !Platform::Js::Env::CanCreateOnThisThread()) {
+    // A script of an environment just disposed (by this call or by a Dispose earlier in the
+    // same script call) is still running: its context goes when the script call returns, and
+    // until then no other can be made on this thread.
+    if (!jsEnv_ && Platform::Js::Env::DisposedContextOnThisThread()) {
         startPending_ = true;
         return;
     }
@@ -65,6 +67,7 @@ void JsManager::CreateJSEnv() {
 }
 
 void JsManager::StartEnvironment() {
+    DropListenersOfDisposedEnvironments();
     jsEnv_ = NewEnvironment();
     uint64_t generation = jsEnv_->generation();
     // Listeners and the bundle may dispose or replace the environment while it starts.
@@ -75,9 +78,29 @@ void JsManager::StartEnvironment() {
         }
         return *jsEnv_;
     };
-    Common::Event::GlobalEvent::JsEnvInit->Trigger(Platform::Js::EnvValue(current()));
+    try {
+        Common::Event::GlobalEvent::JsEnvInit->Trigger(Platform::Js::EnvValue(current()));
+    } catch (...) {
+        // A listener failed: the environment lacks what the others would have set up, so it
+        // goes rather than staying half made.
+        if (jsEnv_ && jsEnv_->generation() == generation) {
+            jsEnv_->Dispose();
+            jsEnv_.reset();
+        }
+        throw;
+    }
     current().Eval("require('Bundle')", "chunk");
     CallIfSet(JsOnInitDone);
+}
+
+void JsManager::DropListenersOfDisposedEnvironments() {
+    Common::Event::Event<Platform::Value>& event = *Common::Event::GlobalEvent::JsEnvInit;
+    std::vector<Platform::Function<void(Platform::Value)>> listeners = event.action.functions();
+    for (const auto& listener : listeners) {
+        if (Platform::Js::Env::IsOfDisposedEnvironment(listener.id())) {
+            event.RemoveListener(listener);
+        }
+    }
 }
 
 std::unique_ptr<Platform::Js::Env> JsManager::NewEnvironment() {
@@ -88,11 +111,16 @@ std::unique_ptr<Platform::Js::Env> JsManager::NewEnvironment() {
 
 void JsManager::Dispose() {
     startPending_ = false;
+    // The bundle's callback failing does not keep its environment alive.
     try {
         CallIfSet(JsOnDispose);
-        if (!jsEnv_) {
-            return;
-        }
+    } catch (...) {
+        LogDisposeFailure(std::current_exception());
+    }
+    if (!jsEnv_) {
+        return;
+    }
+    try {
         jsEnv_->Dispose();
         jsEnv_.reset();
     } catch (...) {
@@ -125,7 +153,12 @@ void JsManager::OnFixedUpdate(float fixedDeltaTime) {
 
 void JsManager::OnAppQuit() {
     if (jsEnv_) {
-        CallIfSet(JsOnApplicationQuit);
+        try {
+            CallIfSet(JsOnApplicationQuit);
+        } catch (...) {
+            Platform::World::ReportFailure("JsManager.JsOnApplicationQuit",
+                                           std::current_exception());
+        }
     }
     Dispose();
 }

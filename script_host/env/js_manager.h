@@ -16,7 +16,8 @@ class Env;
 // environment every frame and forwards the frame, late-frame and fixed-step calls to the
 // callbacks the bundle sets. One per run. The environment dies with the component.
 //
-// The bundle's callbacks are forwarded whenever they are set, with or without an environment;
+// The bundle's callbacks are forwarded whenever they are set, with or without an environment,
+// except script functions of an environment that has been disposed, which are skipped;
 // CreateJSEnv does not reset them. Main thread only.
 class JsManager : public Platform::Component {
   public:
@@ -51,11 +52,15 @@ class JsManager : public Platform::Component {
     // failure while creating or evaluating propagates, and JsOnInitDone is not called. Called
     // from a script of the environment being replaced, it disposes that one at once and
     // creates the new one at the start of this component's next frame step (one context per
-    // thread, and the old one lives until the script call returns).
+    // thread, and the old one lives until the script call returns), also after a Dispose
+    // earlier in the same script call. Listeners left on JsEnvInit by disposed environments are
+    // dropped first; a listener that fails disposes the new environment (JsEnv is cleared)
+    // before its failure propagates.
     void CreateJSEnv();
     // Calls JsOnDispose if set, then disposes the environment, if any, and clears JsEnv. A
     // failure of either is logged as the info line "js exception : {message}\n {stack}" and
-    // swallowed; JsEnv then stays. Cancels a creation still waiting for the next frame.
+    // swallowed; a failing JsOnDispose does not stop the disposal, a failing disposal keeps
+    // JsEnv. Cancels a creation still waiting for the next frame.
     void Dispose();
 
     // Becomes JsManager::Ins.
@@ -66,12 +71,14 @@ class JsManager : public Platform::Component {
     void OnUpdate(float deltaTime) override;
     void OnLateUpdate(float deltaTime) override;
     void OnFixedUpdate(float fixedDeltaTime) override;
-    // JsOnApplicationQuit (only with an environment), then Dispose().
+    // JsOnApplicationQuit (only with an environment; its failure is logged), then Dispose().
     void OnAppQuit() override;
 
   private:
     // Creates the environment, announces it and runs the bundle (CreateJSEnv after Dispose).
     void StartEnvironment();
+    // Removes from JsEnvInit the script listeners of environments that are gone.
+    static void DropListenersOfDisposedEnvironments();
     // A new environment over a new JsLoader, with the wrappers of the process registry
     // installed: the one place environments are made.
     std::unique_ptr<Platform::Js::Env> NewEnvironment();

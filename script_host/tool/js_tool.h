@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/delegate.h"
+#include "platform/reflect/markers.h"
 
 namespace Quorvel {
 
@@ -60,6 +61,10 @@ class JsTool {
     Platform::Function<void(int, glm::vec3)> DropRandHoly = [](int, glm::vec3) {};
     // Drops a random holy item anywhere (id).
     Platform::Function<void(int)> DropRandHolyAnyWhere = [](int) {};
+
+    // Gives every callback its default again; for tests, which run many bundles in one
+    // process where a game runs one.
+    QUORVEL_HIDDEN void ResetCallbacks() { *this = JsTool(); }
 
   private:
     JsTool() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -196,6 +197,69 @@ TEST(EnvOptionsTest, ADebuggerPortIsRefusedSinceNoDebuggerIsBuilt) {
     }
     Env none(std::make_unique<MemoryLoader>(files), -1);
     EXPECT_EQ(none.Eval("typeof setTimeout", "main.js"), Value("function"));
+}
+
+// Environments made while `limits` hold; the process's limits come back afterwards.
+class LimitedEnvTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<Env> Make(const EnvLimits& limits) {
+        EnvLimits saved = Env::Limits();
+        Env::SetLimits(limits);
+        auto env = std::make_unique<Env>(std::make_unique<MemoryLoader>(files));
+        Env::SetLimits(saved);
+        return env;
+    }
+    std::shared_ptr<TestSupport::ScriptFiles> files = std::make_shared<TestSupport::ScriptFiles>();
+    LogCapture log;
+};
+
+TEST_F(LimitedEnvTest, ACallPastTheBudgetIsEndedUncatchablyLoggedWithItsStackAndTheGameGoesOn) {
+    EnvLimits limits;
+    limits.scriptCallBudgetSeconds = 0.2;
+    std::unique_ptr<Env> env = Make(limits);
+
+    try {
+        env->Eval(
+            "globalThis.caught = false;\nfunction spin() {\n  try { for (;;) {} } catch (e) "
+            "{ caught = true; }\n}\nspin();",
+            "spin.js");
+        ADD_FAILURE() << "the endless loop returned";
+    } catch (const ScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("ended by the watchdog"), std::string::npos)
+            << error.what();
+    }
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    std::string logged = log.Texts(LogLevel::Error)[0];
+    EXPECT_NE(logged.find("longer than 0.2 s"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("spin@spin.js:3"), std::string::npos) << logged;
+    EXPECT_EQ(env->Eval("caught", "check.js"), Value(false));  // no catch can stop it
+    EXPECT_EQ(env->Eval("6 * 7", "check.js"), Value(42));      // the environment goes on
+
+    // A promise chain that queues itself again runs inside one tick: the tick ends too.
+    log.Clear();
+    env->Eval("function again() { Promise.resolve().then(again); }\nagain();", "chain.js");
+    env->Tick(0.016);
+    ASSERT_FALSE(log.Texts(LogLevel::Error).empty());
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("chain.js"), std::string::npos)
+        << log.Texts(LogLevel::Error)[0];
+    EXPECT_EQ(env->Eval("1 + 1", "check.js"), Value(2));
+}
+
+TEST_F(LimitedEnvTest, CallsWithinTheBudgetAndAnOffWatchdogAreLeftAlone) {
+    EnvLimits off;
+    off.scriptCallBudgetSeconds = 0;
+    std::unique_ptr<Env> env = Make(off);
+    EXPECT_EQ(env->Eval("let n = 0; for (let i = 0; i < 1e6; ++i) n += i; n > 0", "sum.js"),
+              Value(true));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(LimitedEnvTest, TheHeapLimitIsTheSetting) {
+    EnvLimits limits;
+    limits.heapBytes = 48u * 1024 * 1024;
+    std::unique_ptr<Env> env = Make(limits);
+    EXPECT_EQ(JS_GetGCParameter(env->core().cx(), JSGC_MAX_BYTES), limits.heapBytes);
+    EXPECT_EQ(Env::Limits().heapBytes, EnvLimits().heapBytes);  // the process's, unchanged
 }
 
 }  // namespace

@@ -81,6 +81,25 @@ TEST_F(WrapObjectsTest, ACppExceptionBecomesACatchableScriptError) {
               "true | out of fuel | std::out_of_range");
 }
 
+TEST_F(WrapObjectsTest, AnObjectOfTheWrongTypeIsNamedByItsScriptNameInTheError) {
+    Gadget gadget;
+    Expose("g", gadget);
+    std::string message = Eval(R"(
+        (() => {
+            try {
+                g.range = new native.WrapFixture.Gadget();
+                return 'accepted';
+            } catch (e) {
+                return e.message;
+            }
+        })()
+    )")
+                              .asString();
+    EXPECT_NE(message.find("WrapFixture.Range"), std::string::npos) << message;
+    EXPECT_NE(message.find("WrapFixture.Gadget"), std::string::npos) << message;
+    EXPECT_EQ(message.find("N11WrapFixture"), std::string::npos) << message;
+}
+
 TEST_F(WrapObjectsTest, ScriptOwnedInstancesLiveAsLongAsTheirWrapper) {
     int before = Gadget::alive;
     Eval(R"(

@@ -171,6 +171,19 @@ TEST_F(ReflectTest, CallsTheOverloadChosenByArgumentCount) {
     EXPECT_EQ(Call(*shout, &object, {Dynamic::String("go"), Dynamic::Int(2)}).ToString(), "go!go!");
 }
 
+TEST_F(ReflectTest, AnInstanceOfAnotherTypeIsRefusedNamingBothByTheirRegistryNames) {
+    Fixture::Hero weak{"Weak", 5};
+    const TypeInfo* probe = registry.Find("Fixture::Probe");
+    ASSERT_NE(probe, nullptr);
+    Dynamic hero = Dynamic::Instance(&weak, *this->hero->type, Lifetime::Borrowed, &registry);
+    try {
+        hero.ToInstance(*probe->type);
+        ADD_FAILURE() << "a hero passed as a probe";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "an instance of Fixture.Probe expected, got Fixture.Hero");
+    }
+}
+
 TEST_F(ReflectTest, StaticMembersAndConstructors) {
     const Field* maxLevel = hero->FindStaticField("kMaxLevel");
     ASSERT_NE(maxLevel, nullptr);

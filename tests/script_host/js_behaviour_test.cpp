@@ -107,6 +107,19 @@ TEST_F(JsBehaviourTest, AfterDisposeNothingIsForwardedNotEvenDestruction) {
     EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
 }
 
+TEST_F(JsBehaviourTest, AComponentBoundByAnEarlierEnvironmentForwardsNothingUnderALaterOne) {
+    StartScripts();
+    JsBehaviour* behaviour = Add("plain/old");
+    manager->CreateJSEnv();  // a new environment on the same manager
+    records.clear();
+    behaviour->setEnabled(false);
+    behaviour->setEnabled(true);
+    behaviour->Init();  // keeps its old script object: not bound again
+    world.DestroyImmediate(&behaviour->entity());
+    EXPECT_THAT(records, IsEmpty());
+    EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+}
+
 TEST_F(JsBehaviourTest, AModuleWithoutInitFunctionOrJsAwakeFailsACreatedComponent) {
     StartScripts();
     for (const char* name : {"none/ghost", "noawake/mute"}) {

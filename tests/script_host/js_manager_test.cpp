@@ -14,6 +14,7 @@ namespace {
 using Platform::LogLevel;
 using Platform::Js::Env;
 using Platform::Js::ScriptError;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -91,7 +92,7 @@ TEST_F(JsManagerTest, QuittingCallsTheQuitCallbackOnlyWithAnEnvironmentThenDispo
     EXPECT_EQ(manager->JsEnv(), nullptr);
 }
 
-TEST_F(JsManagerTest, AFailingDisposeIsLoggedAsInfoAndKeepsTheEnvironment) {
+TEST_F(JsManagerTest, AFailingDisposeCallbackIsLoggedAsInfoAndTheEnvironmentGoesAllTheSame) {
     manager->JsOnDispose = Recorder("dispose without environment");
     manager->Dispose();
     EXPECT_THAT(records, ElementsAre("dispose without environment"));
@@ -99,7 +100,7 @@ TEST_F(JsManagerTest, AFailingDisposeIsLoggedAsInfoAndKeepsTheEnvironment) {
     Module("Bundle.js", "");
     manager->JsOnDispose = nullptr;
     manager->CreateJSEnv();
-    Env* kept = manager->JsEnv();
+    Platform::Function<int()> fromFirst = Script<int()>("() => 1");
     manager->JsOnDispose = Script<void()>("() => { throw new Error('cannot let go'); }");
     log.Clear();
 
@@ -108,15 +109,83 @@ TEST_F(JsManagerTest, AFailingDisposeIsLoggedAsInfoAndKeepsTheEnvironment) {
     EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
     EXPECT_THAT(log.lines()[0].text, HasSubstr("js exception : Error: cannot let go\n "));
     EXPECT_THAT(log.lines()[0].text, HasSubstr("test.js:1"));  // the script's stack
-    EXPECT_EQ(manager->JsEnv(), kept);
-    EXPECT_EQ(Eval("6 * 7"), Platform::Value(42));  // still up
-
-    // The environment that would not go blocks a new one; the failure reaches the caller.
-    EXPECT_THROW(manager->CreateJSEnv(), std::logic_error);
-    EXPECT_EQ(manager->JsEnv(), kept);
-    manager->JsOnDispose = nullptr;
-    manager->Dispose();
     EXPECT_EQ(manager->JsEnv(), nullptr);
+    EXPECT_THROW(fromFirst(), ScriptError);  // that environment is gone
+
+    // Nothing blocks the next one; the dead bundle's callback is skipped, not called.
+    EXPECT_NO_THROW(manager->CreateJSEnv());
+    ASSERT_NE(manager->JsEnv(), nullptr);
+    EXPECT_EQ(envInits, 2);
+}
+
+TEST_F(JsManagerTest, AFailingQuitCallbackIsLoggedAndTheEnvironmentIsDisposedAllTheSame) {
+    Module("Bundle.js", "");
+    manager->CreateJSEnv();
+    world.Tick(0.1f);  // the application messages reach started components
+    manager->JsOnApplicationQuit = Script<void()>("() => { throw new Error('no goodbye'); }");
+    manager->JsOnDispose = Recorder("dispose");
+    world.SendAppQuit();
+    EXPECT_THAT(records, ElementsAre("JsEnvInit", "dispose"));
+    EXPECT_THAT(log.Texts(LogLevel::Error),
+                ElementsAre(AllOf(HasSubstr("JsOnApplicationQuit"), HasSubstr("no goodbye"))));
+    EXPECT_EQ(manager->JsEnv(), nullptr);
+    EXPECT_TRUE(Env::CanCreateOnThisThread());
+}
+
+TEST_F(JsManagerTest, AScriptDisposingThenCreatingInOneCallGetsTheNewEnvironmentNextFrame) {
+    Module("Bundle.js", "record('bundle');");
+    manager->CreateJSEnv();
+    Native<void()>("dispose", [this] { manager->Dispose(); });
+    Native<void()>("create", [this] { manager->CreateJSEnv(); });
+    records.clear();
+    EXPECT_NO_THROW(Eval("dispose(); create(); record('returned')"));
+    EXPECT_THAT(records, ElementsAre("returned"));
+    EXPECT_EQ(manager->JsEnv(), nullptr);
+
+    world.Tick(0.1f);
+    EXPECT_THAT(records, ElementsAre("returned", "JsEnvInit", "bundle"));
+    ASSERT_NE(manager->JsEnv(), nullptr);
+    EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(JsManagerTest, ListenersOfADisposedEnvironmentAreDroppedAndAFailingOneLeavesNoEnvironment) {
+    Module("Bundle.js", "");
+    manager->CreateJSEnv();
+    size_t before = Common::Event::GlobalEvent::JsEnvInit->action.count();
+    // As a bundle would, through the event's wrapper.
+    Common::Event::GlobalEvent::JsEnvInit->AddListener(
+        Script<void(Platform::Value)>("(env) => record('old listener')"));
+    manager->CreateJSEnv();  // the first bundle's listener is of a dead environment now
+    EXPECT_EQ(envInits, 2);
+    EXPECT_EQ(Common::Event::GlobalEvent::JsEnvInit->action.count(), before);
+    EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+
+    Platform::Function<void(Platform::Value)> failing = [](Platform::Value) {
+        throw std::runtime_error("listener failed");
+    };
+    Common::Event::GlobalEvent::JsEnvInit->AddListener(failing);
+    EXPECT_THROW(manager->CreateJSEnv(), std::runtime_error);
+    Common::Event::GlobalEvent::JsEnvInit->RemoveListener(failing);
+    EXPECT_EQ(manager->JsEnv(), nullptr);  // not half made
+    EXPECT_TRUE(Env::CanCreateOnThisThread());
+    EXPECT_NO_THROW(manager->CreateJSEnv());
+    EXPECT_NE(manager->JsEnv(), nullptr);
+}
+
+TEST_F(JsManagerTest, CallbacksOfADisposedEnvironmentAreNotCalledInTheSameFrame) {
+    Module("Bundle.js", "");
+    manager->CreateJSEnv();
+    Native<void()>("recreate", [this] { manager->CreateJSEnv(); });
+    // The bundle's frame callbacks: the timer recreates during the tick, before JsOnUpdate.
+    Eval("setTimeout(() => recreate(), 0)");
+    manager->JsOnUpdate = Script<void(float)>("(dt) => record('old update')");
+    manager->JsOnLateUpdate = Script<void(float)>("(dt) => record('old late')");
+    records.clear();
+    world.Tick(0.1f);
+    EXPECT_THAT(records, IsEmpty());
+    EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+    world.Tick(0.1f);
+    EXPECT_THAT(records, ElementsAre("JsEnvInit"));
 }
 
 // A script replacing its own environment: the old one goes at once, the new one comes at the

@@ -18,6 +18,7 @@
 #include "script_host/components/js_components_tool.h"
 #include "script_host/env/js_manager.h"
 #include "script_host/env/js_settings.h"
+#include "script_host/tool/js_tool.h"
 
 namespace ScriptHostTest {
 
@@ -80,7 +81,14 @@ class ScriptHostTest : public ::testing::Test {
         manager = world.CreateEntity("Scripts")->AddComponent<JsManager>(
             [&](JsManager& m) { m.JsSettings = &settings; });
     }
-    void TearDown() override { Common::Event::GlobalEvent::JsEnvInit->RemoveListener(onEnvInit); }
+    void TearDown() override {
+        Common::Event::GlobalEvent::JsEnvInit->RemoveListener(onEnvInit);
+        // The callback table is one per process and keeps what a bundle assigned: the next
+        // test starts from the defaults, as a process does.
+        if (Quorvel::JsTool* tool = Quorvel::JsTool::ins()) {
+            tool->ResetCallbacks();
+        }
+    }
 
     // Lists `text` as the module `name`.
     void Module(const std::string& name, const std::string& text) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <jsapi.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Platform::Js {
+
+// Ends script calls that run past a budget: a thread of its own watches the call the main
+// thread is in and asks the engine for an interrupt once it is over budget (and again every
+// few milliseconds while it stays over), and the context's interrupt callback then ends the
+// script with an uncatchable error. One per context; created and destroyed on its thread.
+class Watchdog {
+  public:
+    // Watches calls on `cx` against `budgetSeconds` (which must be above 0).
+    Watchdog(JSContext* cx, double budgetSeconds);
+    // Stops the thread; before the context is destroyed.
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // The outermost call from C++ into scripts begins / ends (main thread).
+    void CallBegins();
+    void CallEnds();
+    // True when the call in progress has run past the budget (main thread, from the interrupt
+    // callback).
+    bool OverBudget() const;
+    double budgetSeconds() const { return budget_.count(); }
+
+    // True when a debugger traces this process (a watchdog would end every paused call).
+    static bool DebuggerAttached();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    void Watch();
+
+    JSContext* cx_;
+    std::chrono::duration<double> budget_;
+    std::atomic<bool> inCall_{false};
+    std::atomic<Clock::rep> callStart_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace Platform::Js
