@@ -98,9 +98,10 @@ class BattleWorld : public ::testing::Test {
         content.Write("templates/enemy.json", kEnemyTemplate);
         content.Write("templates/gem.json", kGemTemplate);
         content.Write("templates/gold.json", kGoldTemplate);
-        content.WriteCatalog({{"EnemyPlain", "template", "templates/enemy.json", {}, "", "enemy-plain"},
-                              {"Gem", "template", "templates/gem.json", {}, "", "item-gem"},
-                              {"Gold", "template", "templates/gold.json", {}, "", "item-gold"}});
+        content.WriteCatalog(
+            {{"EnemyPlain", "template", "templates/enemy.json", {}, "", "enemy-plain"},
+             {"Gem", "template", "templates/gem.json", {}, "", "item-gem"},
+             {"Gold", "template", "templates/gold.json", {}, "", "item-gold"}});
         loader.SetDocumentReader(
             std::make_unique<Platform::Serialize::RegistryDocumentReader>(registry));
         loader.Initialize(Platform::ContentFolder(content.content()));
@@ -120,7 +121,8 @@ class BattleWorld : public ::testing::Test {
 
     // Every cfg_*.json of the demo as a text asset, cfg_monster replaced by kMonsters.
     void LoadTables() {
-        std::filesystem::path folder = std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
+        std::filesystem::path folder =
+            std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
         for (const auto& file : std::filesystem::directory_iterator(folder)) {
             std::string name = file.path().stem().string();
             if (file.path().extension() != ".json" || name.rfind("cfg_", 0) != 0) {
@@ -155,12 +157,15 @@ class BattleWorld : public ::testing::Test {
         camera = cameraObject->AddComponent<Platform::Camera>(
             [](Platform::Camera& c) { c.orthographicSize = 5; });
         wallObject = world.CreateEntity("Wall");
-        wall = wallObject->AddComponent<Quorvel::Func::Wall>(
-            [](Quorvel::Func::Wall& w) { w.rect = Platform::Rect{0, 0, 100, 100}; });
+        wall = wallObject->AddComponent<Quorvel::Func::Wall>([](Quorvel::Func::Wall& w) {
+            w.rect = Platform::Rect{0, 0, 100, 100};
+        });
         world.CreateEntity("Global")->AddComponent<GamePlay::Func::GlobalObjects>(
             [this](GamePlay::Func::GlobalObjects& g) {
-                g.cols.AddItem("settings", Platform::Ref<Common::Func::ObjectCollectorAsset>(&settings));
-                g.cols.AddItem("assets", Platform::Ref<Common::Func::ObjectCollectorAsset>(&assets));
+                g.cols.AddItem("settings",
+                               Platform::Ref<Common::Func::ObjectCollectorAsset>(&settings));
+                g.cols.AddItem("assets",
+                               Platform::Ref<Common::Func::ObjectCollectorAsset>(&assets));
                 g.cols.OnAfterLoad();
             });
         res = world.CreateEntity("Res")->AddComponent<Quorvel::Res>();

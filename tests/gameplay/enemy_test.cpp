@@ -130,7 +130,8 @@ TEST_F(EnemyTest, ExecuteRaisesOnExecuteAndKillsWithoutBattleEvents) {
     std::vector<std::string> order;
     enemy->eventTarget->evt["OnExecute"]->AddListener(
         [&](Platform::Value) { order.push_back("OnExecute"); });
-    enemy->OnHit.AddListener([&](int damage) { order.push_back("OnHit " + std::to_string(damage)); });
+    enemy->OnHit.AddListener(
+        [&](int damage) { order.push_back("OnHit " + std::to_string(damage)); });
     env->gameEvent.CauseDamage.AddListener([&](int) { order.push_back("CauseDamage"); });
     enemy->Execute();
     EXPECT_THAT(order, ElementsAre("OnExecute", "OnHit 200"));

@@ -19,9 +19,9 @@ TEST_F(HubTest, TheFourRectanglesAreSizedFromTheView) {
         const Common::Func::ClampedRect& rect;
         glm::vec2 size;
     };
-    for (const Case& c : {Case{env->viewRect, {20, 10}}, Case{env->viewRectOver, {25, 12.5f}},
-                          Case{env->innerSpawnRect, {24, 12}},
-                          Case{env->outterSpawnRect, {28.8f, 14.4f}}}) {
+    for (const Case& c :
+         {Case{env->viewRect, {20, 10}}, Case{env->viewRectOver, {25, 12.5f}},
+          Case{env->innerSpawnRect, {24, 12}}, Case{env->outterSpawnRect, {28.8f, 14.4f}}}) {
         EXPECT_NEAR(c.rect.size().x, c.size.x, 1e-4f);
         EXPECT_NEAR(c.rect.size().y, c.size.y, 1e-4f);
     }
@@ -47,8 +47,10 @@ TEST_F(HubTest, RectanglesFollowTheCameraClampedToTheWall) {
 
 TEST_F(HubTest, TheClockCountsGameSecondsAndMinutes) {
     std::vector<std::string> alerts;
-    env->gameEvent.SecondAlert.AddListener([&](int s) { alerts.push_back("s" + std::to_string(s)); });
-    env->gameEvent.MinuteAlert.AddListener([&](int m) { alerts.push_back("m" + std::to_string(m)); });
+    env->gameEvent.SecondAlert.AddListener(
+        [&](int s) { alerts.push_back("s" + std::to_string(s)); });
+    env->gameEvent.MinuteAlert.AddListener(
+        [&](int m) { alerts.push_back("m" + std::to_string(m)); });
     env->SetMinute(5);
     Tick(51);  // just past one second
     EXPECT_EQ(env->second, 301);
