@@ -4,12 +4,14 @@ const native = require('native');
 const { Hero } = require('./game/hero');
 const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
+const { Battle } = require('./game/battle');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
 const clock = new FrameClock();
 const hero = new Hero({ maxHp: 100 });
 const attributes = new Attributes();
+const battle = new Battle();
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -30,8 +32,12 @@ async function firstSecond() {
 manager.JsOnInitDone = () => {
     console.log(`bundle: ready, ${hero.describe()}`);
     firstSecond().catch((error) => console.error('bundle: first second failed', error));
+    battle.start();
 };
-manager.JsOnUpdate = (dt) => clock.update(dt);
+manager.JsOnUpdate = (dt) => {
+    clock.update(dt);
+    battle.update();
+};
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();
 manager.JsOnApplicationQuit = () =>
