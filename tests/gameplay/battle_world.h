@@ -17,6 +17,7 @@
 #include "config/loader/config.h"
 #include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/live.h"
+#include "gameplay/enemy/sprite.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/hub/res.h"
 #include "gameplay/stage/wall.h"
@@ -70,7 +71,8 @@ inline const char* kEnemyTemplate = R"({ "object": {
     { "type": "GamePlay::Func::MoveToTarget" },
     { "type": "Quorvel::Enemy::Sprite",
       "fields": { "colliderAvatar": { "$ref": "Plain/Avatar",
-                                      "component": "Platform::CircleCollider2D" } } }
+                                      "component": "Platform::CircleCollider2D" },
+                  "transformAvatar": { "$ref": "Plain/Avatar" } } }
   ],
   "children": [ { "name": "Avatar", "layer": 9,
                   "components": [ { "type": "Platform::CircleCollider2D" } ] } ] } })";
