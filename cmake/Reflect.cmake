@@ -70,12 +70,9 @@ function(quorvel_reflect layer)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  # Every generated file includes all reflected headers of the layer and the layers it uses;
-  # one precompiled header keeps that from being parsed once per file.
-  if(header_files)
-    target_precompile_headers(${target} PRIVATE ${header_files}
-      ${PROJECT_SOURCE_DIR}/platform/reflect/bind.h)
-  endif()
+  # Each generated file includes its own header and those defining the types its members
+  # name; the binding templates every file needs are parsed once, as a precompiled header.
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/reflect/bind.h)
   foreach(use ${uses})
     target_link_libraries(${target} PUBLIC ${use}_reflect)
   endforeach()

@@ -443,11 +443,10 @@ struct GeneratorRun {
     std::string output;  // standard output and error
 };
 
-// Runs the generator on `header` as layer "bad", which uses a layer that registered the types
-// listed in `usedTypes` (the lines of a types.txt).
-GeneratorRun RunGenerator(const std::string& header, const std::string& usedTypes) {
-    auto out =
-        std::filesystem::temp_directory_path() / ("reflect_bad_" + std::to_string(::getpid()));
+// Runs the generator into `out` on `headers` (separated by spaces) as layer "bad", which uses a
+// layer that registered the types listed in `usedTypes` (the lines of a types.txt).
+GeneratorRun RunGeneratorInto(const std::filesystem::path& out, const std::string& headers,
+                              const std::string& usedTypes) {
     std::filesystem::create_directories(out);
     const auto known = out / "used_types.txt";
     std::ofstream(known) << usedTypes;
@@ -455,7 +454,7 @@ GeneratorRun RunGenerator(const std::string& header, const std::string& usedType
                           " " QUORVEL_SOURCE_DIR
                           "/tools/reflect/reflect.py --layer bad --source-root " QUORVEL_SOURCE_DIR
                           " --out " +
-                          out.string() + " --known " + known.string() + " " + header + " 2>&1";
+                          out.string() + " --known " + known.string() + " " + headers + " 2>&1";
     GeneratorRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -466,8 +465,50 @@ GeneratorRun RunGenerator(const std::string& header, const std::string& usedType
         run.output.append(buffer, n);
     }
     run.status = pclose(pipe);
+    return run;
+}
+
+std::filesystem::path GeneratorOutput(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("reflect_" + name + "_" + std::to_string(::getpid()));
+}
+
+GeneratorRun RunGenerator(const std::string& header, const std::string& usedTypes) {
+    const auto out = GeneratorOutput("bad");
+    GeneratorRun run = RunGeneratorInto(out, header, usedTypes);
     std::filesystem::remove_all(out);
     return run;
+}
+
+// The project headers a generated unit includes, in order.
+std::vector<std::string> IncludesOf(const std::filesystem::path& unit) {
+    std::ifstream in(unit);
+    std::vector<std::string> includes;
+    const std::string directive = "#include \"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(directive, 0) == 0) {
+            includes.push_back(line.substr(directive.size(), line.size() - directive.size() - 1));
+        }
+    }
+    return includes;
+}
+
+// Editing a header recompiles only the units that name its types: each unit includes its own
+// header, the headers defining what its members name, and nothing else of the layer.
+TEST(ReflectGeneratorTest, EachUnitIncludesOnlyTheHeadersItsMembersName) {
+    const std::string folder = "tests/platform/reflect_fixture_units/";
+    const auto out = GeneratorOutput("units");
+    GeneratorRun run = RunGeneratorInto(
+        out, folder + "part.h " + folder + "holder.h " + folder + "unrelated.h", "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string bind = "platform/reflect/bind.h";
+    EXPECT_EQ(IncludesOf(out / "tests_platform_reflect_fixture_units_holder.cpp"),
+              (std::vector<std::string>{folder + "holder.h", folder + "part.h", bind}));
+    EXPECT_EQ(IncludesOf(out / "tests_platform_reflect_fixture_units_part.cpp"),
+              (std::vector<std::string>{folder + "part.h", bind}));
+    EXPECT_EQ(IncludesOf(out / "tests_platform_reflect_fixture_units_unrelated.cpp"),
+              (std::vector<std::string>{folder + "unrelated.h", bind}));
+    std::filesystem::remove_all(out);
 }
 
 TEST(ReflectGeneratorTest, FailsNamingFileAndLineOfWhatCannotRegister) {

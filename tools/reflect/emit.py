@@ -90,7 +90,7 @@ def tags_text(static_classes):
 
 
 def header_file(layer, header, includes, types, extensions, static_classes):
-    """The unit of `header`; `includes` are the headers of every type its members may name."""
+    """The unit of `header`; `includes` are the headers defining the types its members name."""
     return T.HEADER_FILE.substitute(
         layer=layer, header=header, unit=unit_name(header),
         includes=''.join(f'#include "{h}"\n' for h in includes if h != header),

@@ -197,10 +197,14 @@ class Resolved:
 
 
 class Collector:
-    """Walks the translation unit; `headers` maps absolute paths to include paths."""
+    """Walks the translation unit; `headers` maps absolute paths to include paths, and
+    `include_of` gives the include path of any project file (None for the others)."""
 
-    def __init__(self, headers, opaque_headers, known_names, known_templates, source_root):
+    def __init__(self, headers, opaque_headers, known_names, known_templates, source_root,
+                 include_of):
         self.headers = headers
+        self.include_of = include_of
+        self.includes = {}  # header -> the project headers that define what its members name
         self.opaque_headers = opaque_headers
         self.source_root = source_root
         self.known = set(known_names)
@@ -211,11 +215,23 @@ class Collector:
         self.errors = []
         self.pending = []   # instances waiting for their probe parse
         self.header = None  # the header whose members are being read
-        self.table = TypeTable(self.known, self.request_instance)
+        self.table = TypeTable(self.known, self.request_instance, self.seen)
 
     def header_of(self, cursor):
         f = cursor.location.file
         return self.headers.get(os.path.realpath(f.name)) if f else None
+
+    def seen(self, t):
+        """The unit of the header being read includes the definition of `t`."""
+        decl = t.get_declaration()
+        self.need(decl.get_definition() or decl)
+
+    def need(self, cursor):
+        """The unit of the header being read includes the file that declares `cursor`."""
+        f = cursor.location.file
+        path = self.include_of(f.name) if f and self.header else None
+        if path and path != self.header:
+            self.includes.setdefault(self.header, set()).add(path)
 
     def opaque(self, cursor):
         return self.header_of(cursor) in self.opaque_headers
@@ -585,6 +601,7 @@ class Collector:
                 name = pointee.spelling.replace('const ', '')
                 if pointee.kind == TypeKind.RECORD and name in self.known:
                     target = (name, t.kind == TypeKind.POINTER)
+                    self.seen(pointee)
         if target is None:
             self.errors.append(f"{self.where(fn)}: extension operation '{member}' must take "
                                'a registered type by reference or pointer first')

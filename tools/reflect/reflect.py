@@ -132,6 +132,26 @@ def in_dependency_order(types):
     return ordered
 
 
+def include_paths(args, listed_headers):
+    """The include path of a project file, for the generated units: as a layer lists it, else
+    relative to the deepest project include folder holding it; None outside the project."""
+    root = os.path.realpath(args.source_root)
+    listed = {os.path.realpath(os.path.join(root, h)): h for h in listed_headers}
+    folders = {os.path.realpath(d) for d in args.include_dirs.split(':') if d}
+    folders = sorted({d for d in folders if d.startswith(root)} | {root}, key=len, reverse=True)
+
+    def include_of(name):
+        path = os.path.realpath(name)
+        if path in listed:
+            return listed[path]
+        for folder in folders:
+            if path.startswith(folder + os.sep):
+                return os.path.relpath(path, folder)
+        return None
+
+    return include_of
+
+
 def write_if_changed(path, text):
     if os.path.exists(path):
         with open(path, encoding='utf-8') as f:
@@ -177,7 +197,9 @@ def main():
     tu = parser.headers()
     if tu is None:
         return 1
-    collector = Collector(by_path, set(args.opaque), known, templates, args.source_root)
+    listed = list(dict.fromkeys(used_headers + headers))
+    collector = Collector(by_path, set(args.opaque), known, templates, args.source_root,
+                          include_paths(args, listed))
     collector.declare(tu.cursor)
     collector.collect(tu.cursor)
     statics = static_classes.collect(collector, tu.cursor, used_static_classes)
@@ -189,11 +211,11 @@ def main():
               'type cannot cross needs a conversion or QUORVEL_HIDDEN', file=sys.stderr)
         return 1
 
-    # Members may name types that their own header only declares: every unit sees them all.
-    includes = list(dict.fromkeys(used_headers + headers))
+    # Each unit includes its header and the definitions of the types its members name (which
+    # the header may only declare), so that editing a header rebuilds only the units using it.
     for h in headers:
         write_if_changed(os.path.join(args.out, emit.unit_name(h) + '.cpp'), emit.header_file(
-            args.layer, h, includes,
+            args.layer, h, sorted(collector.includes.get(h, ())),
             in_dependency_order([t for t in collector.types if t.header == h]),
             [e for e in collector.extensions if e.header == h],
             [s for s in statics if s.header == h]))
@@ -205,7 +227,7 @@ def main():
                      ''.join(f'type {t.cpp}\n' for t in collector.types) +
                      ''.join(f'template {t}\n' for t in sorted(collector.own_templates)) +
                      ''.join(f'static {s.full}\n' for s in statics) +
-                     ''.join(f'header {h}\n' for h in includes))
+                     ''.join(f'header {h}\n' for h in listed))
     if args.depfile:
         write_depfile(args.depfile, tu, args.source_root)
     return 0

@@ -71,6 +71,7 @@ def collect(collector, cursor, used_static_classes):
         by_name = {}
         for fn in functions[full]:
             by_name.setdefault(fn.spelling, []).append(fn)
+            collector.need(fn)
         for name, group in by_name.items():
             op = Operation(script_name(name), f'{full}::{name}', static=True)
             collector.add_overloads(op, group, op.member, Direct())

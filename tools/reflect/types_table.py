@@ -44,11 +44,14 @@ class TypeTable:
     """Checks types against the conversion table; `known` holds the full names of every
     registered class, struct and enum (this layer's and those of the layers it uses).
     `instance(t)` is asked about records that are none of these: it answers True when `t` is a
-    closed instance of a reflected class template, which it then registers."""
+    closed instance of a reflected class template, which it then registers. `seen(t)` hears of
+    every class, struct and enum a checked type names, so that the code using the type can
+    include its definition."""
 
-    def __init__(self, known, instance):
+    def __init__(self, known, instance, seen):
         self.known = known
         self.instance = instance
+        self.seen = seen
 
     def spell(self, clang_type, result=False, member=False):
         """The canonical spelling of `clang_type` for generated code; raises Unsupported.
@@ -61,6 +64,8 @@ class TypeTable:
 
     def _check(self, t, result=False, top=False):
         kind = t.kind
+        if kind in (TypeKind.RECORD, TypeKind.ENUM):
+            self.seen(t)
         if kind == TypeKind.VOID and top and result:
             return
         if kind == TypeKind.BOOL or kind in INTEGERS or kind in FLOATS:
@@ -90,6 +95,7 @@ class TypeTable:
     def _check_class(self, t):
         if t.kind != TypeKind.RECORD:
             raise Unsupported()
+        self.seen(t)
         if self._name(t) not in self.known and not self.instance(t):
             raise Unsupported()
 
