@@ -243,6 +243,12 @@ void Env::PlayGetGoldEffect(int num, const glm::vec3& pos) {
     instance->transform().setPosition(pos);
     auto* collector = instance->GetComponent<Common::Func::ObjectCollector>();
     auto* label = collector ? collector->GetObj<Platform::UI::Label>() : nullptr;
+    if (label && &label->entity() != instance &&
+        !label->entity().transform().IsChildOf(instance->transform())) {
+        // A copy's collector may still list the template's own label: writing that would change
+        // the template, so the copy's label takes its place.
+        label = instance->GetComponentInChildren<Platform::UI::Label>(true);
+    }
     if (label) {
         label->text = Common::Utils::SpriteTextNumber(num);
     }

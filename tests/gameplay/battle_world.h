@@ -79,6 +79,12 @@ inline const char* kEnemyTemplate = R"({ "object": {
 
 inline const char* kGemTemplate = R"({ "object": { "name": "Gem" } })";
 inline const char* kGoldTemplate = R"({ "object": { "name": "Gold" } })";
+inline const char* kGetGoldTemplate = R"({ "object": {
+  "name": "getGold",
+  "components": [ { "type": "Common::Func::ObjectCollector",
+    "fields": { "objs": [ { "key": "text",
+      "obj": { "$ref": "getGold/Text", "component": "Platform::UI::Label" } } ] } } ],
+  "children": [ { "name": "Text", "components": [ { "type": "Platform::UI::Label" } ] } ] } })";
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,10 +106,12 @@ class BattleWorld : public ::testing::Test {
         content.Write("templates/enemy.json", kEnemyTemplate);
         content.Write("templates/gem.json", kGemTemplate);
         content.Write("templates/gold.json", kGoldTemplate);
+        content.Write("templates/get_gold.json", kGetGoldTemplate);
         content.WriteCatalog(
             {{"EnemyPlain", "template", "templates/enemy.json", {}, "", "enemy-plain"},
              {"Gem", "template", "templates/gem.json", {}, "", "item-gem"},
-             {"Gold", "template", "templates/gold.json", {}, "", "item-gold"}});
+             {"Gold", "template", "templates/gold.json", {}, "", "item-gold"},
+             {"GetGold", "template", "templates/get_gold.json"}});
         loader.SetDocumentReader(
             std::make_unique<Platform::Serialize::RegistryDocumentReader>(registry));
         loader.Initialize(Platform::ContentFolder(content.content()));

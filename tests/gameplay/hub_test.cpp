@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "battle_world.h"
+#include "common/utils/text.h"
 #include "gameplay/item/ground_item.h"
+#include "platform/ui/label.h"
 
 namespace BattleTest {
 namespace {
@@ -199,6 +201,28 @@ TEST_F(HubTest, CircleAreaPushPushesEnemiesAroundTheHero) {
     EXPECT_TRUE(near->isForcing());
     EXPECT_FALSE(far->isForcing());
     EXPECT_GT(near->body2D->velocity().x, 0) << "away from the hero";
+}
+
+TEST_F(HubTest, TheGoldEffectShowsTheNumberInSpriteDigitsUnderTheObjectLayer) {
+    Platform::AssetHandle<Platform::Entity> getGold = loader.LoadAsset<Platform::Entity>("GetGold");
+    for (int i = 0; i < 20 && !getGold.isDone(); ++i) {
+        Tick();
+    }
+    ASSERT_NE(getGold.result(), nullptr) << getGold.error();
+    Common::Func::ObjectCollectorAsset templates;
+    templates.objs = {{"getGold", Platform::Ref<Platform::Object>(getGold.result())}};
+    templates.OnAfterLoad();
+    res->templates = Platform::Ref<Common::Func::ObjectCollectorAsset>(&templates);
+
+    env->PlayGetGoldEffect(305, glm::vec3(1, 2, 0));
+    ASSERT_EQ(objLayer->transform().childCount(), 1u);
+    Platform::Transform* effect = objLayer->transform().GetChild(0);
+    EXPECT_EQ(effect->position(), glm::vec3(1, 2, 0));
+    auto* label = effect->Find("Text")->entity().GetComponent<Platform::UI::Label>();
+    EXPECT_EQ(label->text, Common::Utils::SpriteTextNumber(305));
+    auto* original =
+        getGold.result()->transform().Find("Text")->entity().GetComponent<Platform::UI::Label>();
+    EXPECT_EQ(original->text, "") << "the template stays as it was";
 }
 
 }  // namespace
