@@ -13,6 +13,7 @@
 #include "platform/reflect/process_registry.h"
 #include "platform/startup/startup_hooks.h"
 #include "reflect/common/register.h"
+#include "reflect/config/register.h"
 #include "reflect/gameplay/register.h"
 #include "reflect/script_host/register.h"
 #include "script_host/startup/startup_hooks.h"
@@ -62,6 +63,8 @@ void RegisterLayers() {
     Platform::Reflect::Generated::common::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
     Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(
+        Platform::Reflect::ProcessRegistry());
+    Platform::Reflect::Generated::config::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
     Common::Resource::AddStartupHooks();
     GamePlay::Js::AddStartupHooks();

@@ -3,7 +3,6 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,9 @@ int Run(const Quorvel::App::RunOptions& options) {
                      options.contentFolder.c_str());
         return 2;
     }
-    try {
-        if (std::optional<std::string> summary =
-                Quorvel::App::LoadContentTables(options.contentFolder)) {
-            std::printf("%s\n", summary->c_str());
-            std::fflush(stdout);  // before the start-up log, which goes to stderr
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorvel: %s\n", error.what());
-        return 1;
-    }
     Platform::Random::Instance().Seed(options.seed);
     Quorvel::App::RegisterLayers();
+    Quorvel::App::LoadTablesOnSceneLoads();
     Platform::World world;
     auto started = std::chrono::steady_clock::now();
     int64_t frame = 0;

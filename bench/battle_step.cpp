@@ -8,21 +8,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "common/event/event_target.h"
 #include "common/object_pool/pool_extensions.h"
-#include "config/loader/table_folder.h"
+#include "config/loader/config.h"
 #include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/sprite.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "gameplay/stage/wall.h"
+#include "platform/assets/text_asset.h"
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -42,6 +46,26 @@ glm::vec2 GridPoint(int i, int n) {
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     float half = (side - 1) * 0.6f;
     return {(i % side) * 1.2f - half, (i / side) * 1.2f - half};
+}
+
+// Loads the demo's tables into the registry; the text assets live for the run.
+void LoadDemoTables() {
+    static std::vector<std::unique_ptr<Platform::TextAsset>> files;
+    static GamePlay::Setting::Config config;
+    std::filesystem::path folder =
+        std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || !name.starts_with("cfg_")) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.push_back(std::make_unique<Platform::TextAsset>(name, text.str()));
+        config.jsonAssets.emplace_back(files.back().get());
+    }
+    config.Init();
 }
 
 // A battle scene built in code: camera, wall, hub, generator, the hero at the origin and n
@@ -189,8 +213,7 @@ class MedianReporter : public Bench::RatioReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    GamePlay::Setting::LoadTablesFromFolder(std::string(QUORVEL_SOURCE_DIR) +
-                                            "/content/demo/tables");
+    LoadDemoTables();
     Bench::InitializeInterleaved(argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -9,8 +10,8 @@
 
 namespace Bench {
 
-// Prints as usual and keeps each benchmark's fastest repetition for the ratios: on a shared
-// machine other load only ever adds time, so the minimum is the steadiest estimate.
+// Prints as usual and keeps every repetition's time of each benchmark; a ratio compares the
+// medians, which a burst of other load on a shared machine moves least.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -20,15 +21,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (run.run_type != Run::RT_Iteration) {
                 continue;
             }
-            const std::string& name = run.run_name.function_name;
-            double time = run.GetAdjustedRealTime();
-            auto it = times.find(name);
-            if (it == times.end() || time < it->second) {
-                times[name] = time;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) {
+                name += "/" + run.run_name.args;
             }
+            repetitions[name].push_back(run.GetAdjustedRealTime());
+        }
+        for (auto& [name, list] : repetitions) {
+            std::vector<double> sorted = list;
+            std::sort(sorted.begin(), sorted.end());
+            times[name] = sorted[sorted.size() / 2];
         }
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> repetitions;
+    std::map<std::string, double> times;  // the median repetition of each
 };
 
 // `callsPerRun`: the calls one benchmark iteration makes, for the time per call.

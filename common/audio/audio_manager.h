@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/routine.h"
 
 namespace Common::Audio {
@@ -22,7 +23,7 @@ class AudioManager : public Platform::Component {
     AudioManager(const AudioManager& other);
 
     // The manager created last; nullptr when there is none or it was destroyed.
-    static AudioManager* Instance();
+    QUORVEL_PROPERTY static AudioManager* Instance();
 
     // Idle effect sources, each on a child "Sound" of the manager; made when the manager is
     // created, without a limit. Sources stay enabled and children of the manager between uses.

@@ -52,7 +52,7 @@ class Map : public std::unordered_map<K, V> {
         Base::insert_or_assign(key, std::move(val));
         return true;
     }
-    Entry operator[](const K& key) { return Entry(*this, key); }
+    QUORVEL_HIDDEN Entry operator[](const K& key) { return Entry(*this, key); }
     V operator[](const K& key) const { return Get(key); }
 
     // Adds a new key; throws std::invalid_argument when the key is already present.

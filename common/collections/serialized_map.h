@@ -22,7 +22,7 @@ class SerializedMap {
     std::vector<GenericItem<K, V>> list;
 
     // Entries in `list`, duplicates counted.
-    int Count() const { return static_cast<int>(list.size()); }
+    QUORVEL_PROPERTY int Count() const { return static_cast<int>(list.size()); }
     // Empties `list`; lookups keep their values until the next rebuild.
     void Clear() { list.clear(); }
     // Appends an entry to `list`; lookups see it after the next rebuild.

@@ -37,12 +37,12 @@ class MapList {
     }
     // The live list of `key`, or nullptr when nothing was ever added under it; never creates
     // one. Valid until Clear.
-    const std::vector<V>* operator[](const K& key) const {
+    QUORVEL_HIDDEN const std::vector<V>* operator[](const K& key) const {
         Collections::RequireKey(key, "MapList[]");
         auto it = maplist.find(key);
         return it == maplist.end() ? nullptr : &it->second;
     }
-    std::vector<V>* operator[](const K& key) {
+    QUORVEL_HIDDEN std::vector<V>* operator[](const K& key) {
         return const_cast<std::vector<V>*>(std::as_const(*this)[key]);
     }
     // Drops every key with its list.

@@ -13,6 +13,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/task.h"
 
 namespace Common::ObjectPool {
@@ -33,18 +34,18 @@ class PoolExtensions {
     static constexpr glm::vec3 kParkingPosition{10000, 10000, 0};
 
     // The key of a template object: its instance id as decimal text.
-    static std::string GetPoolKey(const Platform::Entity& tmpl);
+    QUORVEL_EXTENSION static std::string GetPoolKey(const Platform::Entity& tmpl);
     // The key of an asset reference: its GUID text.
     static std::string GetPoolKey(const AssetReference& asset);
 
     // The registered pool of `tmpl`, or a new one with limit -1 and the factory
     // PoolFactoryExtensions::PoolFactory(tmpl), registered under the key. Nothing for a
     // template that is nothing or destroyed. The pool stays usable after ClearAll.
-    static std::shared_ptr<ObjectPool> GetOrCreatePool(Platform::Entity* tmpl) {
+    QUORVEL_EXTENSION static std::shared_ptr<ObjectPool> GetOrCreatePool(Platform::Entity* tmpl) {
         return GetOrCreatePool<Platform::Entity>(tmpl);
     }
     template <InstancePart C>
-    static std::shared_ptr<ObjectPool> GetOrCreatePool(Platform::Entity* tmpl) {
+    QUORVEL_EXTENSION static std::shared_ptr<ObjectPool> GetOrCreatePool(Platform::Entity* tmpl) {
         if (!IsLive(tmpl)) {
             return nullptr;
         }
@@ -75,7 +76,8 @@ class PoolExtensions {
     // moves it into place. Every call first sets the pool's limit to `lim` (-1: no limit), so
     // the latest caller's limit is in force. Nothing for a template that is nothing or
     // destroyed, or when the pool is at its limit.
-    static Platform::Entity* CreateFromPool(Platform::Entity* tmpl, int lim = -1) {
+    QUORVEL_EXTENSION static Platform::Entity* CreateFromPool(Platform::Entity* tmpl,
+                                                              int lim = -1) {
         return CreateFromPool<Platform::Entity>(tmpl, lim);
     }
     // The same, yielding the instance's C component (nothing when the object taken is not a C).
@@ -128,7 +130,9 @@ class PoolExtensions {
     // Deactivates `obj` and returns it to the pool registered under its name. Nothing happens
     // for an object that is nothing or destroyed, or whose name keys no pool (it was renamed, or
     // the registry was emptied since): it then stays active.
-    static void PoolRecover(Platform::Entity* obj) { PoolRecover<Platform::Entity>(obj); }
+    QUORVEL_EXTENSION static void PoolRecover(Platform::Entity* obj) {
+        PoolRecover<Platform::Entity>(obj);
+    }
     // The same for a component taken with the C forms: works on its object, queues `part`.
     template <InstancePart C>
     static void PoolRecover(C* part) {

@@ -6,6 +6,7 @@
 #include "common/object_pool/instance_part.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/task.h"
 
 namespace Common::ObjectPool {
@@ -18,7 +19,7 @@ class PoolFactoryExtensions {
 
     // Instantiates `tmpl` at the root of the active scene and names the instance with the
     // template's pool key. Nothing when `tmpl` is nothing or destroyed.
-    static Platform::Entity* PoolFactory(Platform::Entity* tmpl);
+    QUORVEL_EXTENSION static Platform::Entity* PoolFactory(Platform::Entity* tmpl);
     // The same, then the instance's C component. An instance without one is logged and
     // destroyed, and the result is nothing.
     template <InstancePart C>

@@ -24,8 +24,8 @@ float VectorAngle(const glm::vec2& from, const glm::vec2& to);
 glm::vec2 AngleToDirection(float angle);
 
 // The normalised x-y direction from `src`'s world position to `dst`'s.
-glm::vec2 GetDir(const Platform::Transform& src, const Platform::Transform& dst);
-glm::vec2 GetDir(const Platform::Transform& src, const glm::vec3& dst);
+QUORVEL_EXTENSION glm::vec2 GetDir(const Platform::Transform& src, const Platform::Transform& dst);
+QUORVEL_EXTENSION glm::vec2 GetDir(const Platform::Transform& src, const glm::vec3& dst);
 glm::vec2 GetDir(const glm::vec3& src, const Platform::Transform& dst);
 glm::vec2 GetDir(const glm::vec3& src, const glm::vec3& dst);
 

@@ -20,7 +20,7 @@ bool Chance(float val);
 
 // A random point of the unit disc, normalised: draws the angle in [0, 360] degrees, then the
 // radius as the square root of a draw in [0, 1]. A radius of 0 gives the zero vector.
-glm::vec2 RandomDir();
+QUORVEL_PROPERTY glm::vec2 RandomDir();
 
 // A point on the circle of radius `length` around `start` in the x-y plane: the up vector
 // (0, 1, 0) turned about z by one draw in [0, 360] degrees, times `length`, plus `start`.

@@ -17,7 +17,7 @@ QUORVEL_STATIC_CLASS;
 
 // Sets the alpha of the renderer's colour (0 to 1), keeping red, green and blue. Nothing
 // happens without a renderer.
-void SetImageAlpha(Platform::SpriteRenderer* renderer, float alpha);
+QUORVEL_EXTENSION void SetImageAlpha(Platform::SpriteRenderer* renderer, float alpha);
 
 // The latest sprite request of one renderer.
 struct SpriteRequest {
@@ -34,7 +34,7 @@ const Common::Collections::Map<int64_t, SpriteRequest>& spriteTasks();
 // A renderer destroyed meanwhile is left alone. A failed or canceled task is logged as an
 // error and leaves the renderer hidden. Without a renderer nothing happens. The task is
 // awaited here: while it is pending, nothing else may await it.
-void SetSprite(Platform::SpriteRenderer* renderer,
-               Platform::Task<Platform::Ref<Platform::Sprite>> taskSprite);
+QUORVEL_EXTENSION void SetSprite(Platform::SpriteRenderer* renderer,
+                                 Platform::Task<Platform::Ref<Platform::Sprite>> taskSprite);
 
 }  // namespace Common::Utils

@@ -39,15 +39,15 @@ void SetTransformProperty(const TransformProperty& prop);
 
 // Calls `cb` once with each child `trans` has when the call starts, first child first. `cb`
 // may detach or destroy children: a child destroyed at once before its turn is skipped.
-void TraversalAllChild(Platform::Transform& trans,
-                       const Platform::Function<void(Platform::Transform&)>& cb);
+QUORVEL_EXTENSION void TraversalAllChild(Platform::Transform& trans,
+                                         const Platform::Function<void(Platform::Transform&)>& cb);
 // Destroys every child object of `transform` at the end of the frame.
-void RemoveAllChild(Platform::Transform& transform);
+QUORVEL_EXTENSION void RemoveAllChild(Platform::Transform& transform);
 // The number of direct children whose object is active in the hierarchy.
-int GetActiveChildCount(const Platform::Transform& trans);
+QUORVEL_EXTENSION int GetActiveChildCount(const Platform::Transform& trans);
 // Makes `trans` face `pos` along x: local scale x becomes -|x| when `pos` lies to the right
 // (greater world x), +|x| when to the left, and stays when the two x are equal.
-void FacingToPos(Platform::Transform& trans, const glm::vec3& pos);
+QUORVEL_EXTENSION void FacingToPos(Platform::Transform& trans, const glm::vec3& pos);
 
 namespace detail {
 inline Platform::Component* AsComponent(Platform::Component* component) {

@@ -1,5 +1,6 @@
 #include "config/loader/config.h"
 
+#include "common/global_objects/global_objects.h"
 #include "config/runtime/errors.h"
 #include "config/runtime/json_document.h"
 
@@ -38,7 +39,7 @@ void Config::Init() {
         cfgs.emplace(asset->name(),
                      cfg::JsonDocument::Parse(asset->name(), asset->text(), std::move(reuse)));
     }
-    auto fresh = std::make_shared<const cfg::Tables>(
+    auto fresh = std::make_shared<TableSet>(
         [this](std::string_view fileName) -> std::shared_ptr<const cfg::JsonDocument> {
             auto found = cfgs.find(std::string(fileName));
             if (found == cfgs.end()) {
@@ -48,6 +49,10 @@ void Config::Init() {
             return found->second;
         });
     tables = std::move(fresh);
+}
+
+Config* Config::ins() {
+    return GamePlay::Func::GlobalObjects::Setting<Config>("config");
 }
 
 std::shared_ptr<const cfg::cfg_item> Config::cfg_item() {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "config/cfg/tables.h"
+#include "config/script/script_records.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 
 namespace cfg {
 class JsonDocument;
@@ -24,13 +26,18 @@ class Config : public Platform::Object {
     // of several with one name, the latest in the list is the one loaded.
     std::vector<Platform::Ref<Platform::TextAsset>> jsonAssets;
     // The documents parsed by the last Init, by asset name; cleared and refilled by each Init.
-    std::unordered_map<std::string, std::shared_ptr<const cfg::JsonDocument>> cfgs;
+    QUORVEL_HIDDEN std::unordered_map<std::string, std::shared_ptr<const cfg::JsonDocument>> cfgs;
 
     // The registry in force: none before the first successful Init, then replaced whole by
-    // each one. Holders of an earlier registry, or of its tables, keep them valid.
-    static inline std::shared_ptr<const cfg::Tables> tables;
-    // The config asset of the running game; set by whoever owns it (the settings lookup).
-    static inline Platform::Ref<Config> ins;
+    // each one. Holders of an earlier registry, or of its tables, keep them valid. Scripts
+    // read its tables by file name (`Config.tables.cfg_item`).
+    static inline std::shared_ptr<TableSet> tables;
+
+    // The config asset of the running game, looked up on every call: the entry "config" of
+    // the settings lookup (GlobalObjects' collector "settings"); nothing when the entry is
+    // missing. Fails as GlobalObjects::Setting does without a GlobalObjects or a "settings"
+    // collector, and with CollectorTypeError when the entry is no Config.
+    static Config* ins();
 
     // Loads or reloads every table: parses each distinct asset name once (walking jsonAssets
     // from last to first, so an earlier duplicate is never parsed), builds a new registry and
@@ -39,16 +46,17 @@ class Config : public Platform::Object {
     void Init();
 
     // The tables that gameplay reads, from the registry in force; each fails with
-    // cfg::ConfigException before the first successful Init.
-    static std::shared_ptr<const cfg::cfg_item> cfg_item();
-    static std::shared_ptr<const cfg::cfg_activeskill> cfg_activeskill();
-    static std::shared_ptr<const cfg::cfg_buff> cfg_buff();
-    static std::shared_ptr<const cfg::cfg_monster> cfg_monster();
-    static std::shared_ptr<const cfg::cfg_bullet> cfg_bullet();
-    static std::shared_ptr<const cfg::cfg_skilleffect> cfg_skilleffect();
-    static std::shared_ptr<const cfg::cfg_ejector> cfg_ejector();
-    static std::shared_ptr<const cfg::cfg_status> cfg_status();
-    static std::shared_ptr<const cfg::cfg_role> cfg_role();
+    // cfg::ConfigException before the first successful Init. Scripts read them through
+    // `tables`.
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_item> cfg_item();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_activeskill> cfg_activeskill();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_buff> cfg_buff();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_monster> cfg_monster();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_bullet> cfg_bullet();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_skilleffect> cfg_skilleffect();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_ejector> cfg_ejector();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_status> cfg_status();
+    QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_role> cfg_role();
 };
 
 }  // namespace GamePlay::Setting

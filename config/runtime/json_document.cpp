@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/runtime/errors.h"
+#include "config/runtime/json_error_position.h"
 
 namespace cfg {
 
@@ -25,8 +26,12 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(
     simdjson::error_code error =
         parser.parse_into_document(document->document_, text.data(), text.size()).error();
     if (error != simdjson::SUCCESS) {
-        throw JsonParseException(std::string(name) +
-                                 ": not valid JSON: " + simdjson::error_message(error));
+        std::string where;
+        if (std::optional<JsonErrorPosition> position = FindJsonErrorPosition(text)) {
+            where = " at " + position->ToString();
+        }
+        throw JsonParseException(std::string(name) + ": not valid JSON" + where + ": " +
+                                 simdjson::error_message(error));
     }
     return document;
 }

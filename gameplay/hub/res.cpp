@@ -40,7 +40,7 @@ const Table& Kept(const std::shared_ptr<const Table>& table) {
 
 void Res::OnCreate() {
     ins_ = Platform::Ref<Res>(this);
-    GamePlay::Setting::Config* config = GamePlay::Setting::Config::ins.get();
+    GamePlay::Setting::Config* config = GamePlay::Setting::Config::ins();
     if (!config) {
         throw std::logic_error(
             "Res: no configuration asset to reload the tables from; put a "

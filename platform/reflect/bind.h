@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,25 @@ void SetFactories(TypeInfo& info) {
     }
 }
 
+// Classes whose properties differ per instance declare
+//   bool ReadScriptProperty(std::string_view name, Sink& out) const;
+//   std::vector<std::string> ScriptPropertyNames() const;
+// (hidden from the generator); they become TypeInfo::readDynamic and dynamicNames.
+template <class C>
+void SetDynamicProperties(TypeInfo& info) {
+    if constexpr (requires(const C& c, std::string_view name, Sink& out) {
+                      { c.ReadScriptProperty(name, out) } -> std::same_as<bool>;
+                      { c.ScriptPropertyNames() } -> std::same_as<std::vector<std::string>>;
+                  }) {
+        info.readDynamic = [](void* self, std::string_view name, Sink& out) {
+            return static_cast<const C*>(self)->ReadScriptProperty(name, out);
+        };
+        info.dynamicNames = [](void* self) {
+            return static_cast<const C*>(self)->ScriptPropertyNames();
+        };
+    }
+}
+
 // A descriptor for the C++ type C with its names and category; members are added after.
 template <class C>
 TypeInfo NewType(std::string fullName, std::string scriptName, std::string name,
@@ -48,6 +68,7 @@ TypeInfo NewType(std::string fullName, std::string scriptName, std::string name,
     info.type = &Convert<C>::Describe();
     info.enclosing = std::move(enclosing);
     SetFactories<C>(info);
+    SetDynamicProperties<C>(info);
     return info;
 }
 

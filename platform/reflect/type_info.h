@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -108,6 +109,12 @@ struct TypeInfo {
     std::vector<Property> staticProperties;
     std::vector<Operation> staticOperations;
     std::vector<EnumMember> enumMembers;
+    // Read-only properties known per instance rather than per type (a configuration record's
+    // fields): writes the value of `name` to `out` and returns true, or returns false when the
+    // instance has no such property. Set for classes that declare ReadScriptProperty (bind.h).
+    bool (*readDynamic)(void* self, std::string_view name, Sink& out) = nullptr;
+    // The names readDynamic answers for `self`, in order.
+    std::vector<std::string> (*dynamicNames)(void* self) = nullptr;
 
     // Concrete default-constructible components: adds a new one to `entity`, running
     // `configure` before any hook of it (as Entity::AddComponent does).

@@ -134,7 +134,7 @@ TEST_F(CommonReflectionTest, SerializedMapOfObjectsLooksUpAfterARebuild) {
     const Operation& getValue = Require(map.FindOperation("GetValue"), "GetValue");
     EXPECT_EQ(Call(getValue, &stored, {Dynamic::String("hp")}).ToInt(), 2);  // the last wins
     EXPECT_TRUE(Call(getValue, &stored, {Dynamic::String("mp")}).ToValue().isNull());
-    EXPECT_EQ(Call(Require(map.FindOperation("Count"), "Count"), &stored, {}).ToInt(), 2);
+    EXPECT_EQ(Read(Require(map.FindProperty("Count"), "Count").get, &stored).ToInt(), 2);
     EXPECT_EQ(map.FindOperation("TryGetValue"), nullptr);  // an out-parameter: hidden
 
     const Field& list = Require(map.FindField("list"), "list");

@@ -16,14 +16,14 @@
 #include "config/cfg/com/opt.h"
 #include "config/cfg/tables.h"
 #include "config/loader/config.h"
-#include "config/loader/table_folder.h"
 #include "config/runtime/property_table.h"
+#include "tests/config/table_set.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using cfg::testing::LoadTablesFromFolder;
 using GamePlay::Setting::Config;
-using GamePlay::Setting::LoadTablesFromFolder;
 
 fs::path SourcePath(std::string_view relative) {
     return fs::path(QUORVEL_SOURCE_DIR) / relative;

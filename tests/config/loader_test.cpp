@@ -159,7 +159,10 @@ TEST_F(ConfigLoad, EveryFailureNamesWhatIsAtFault) {
               "AddPermanentStatus":0},{"id":2001,"prob":1,"needcounter":0,"limit":0,
               "bulletA":[],"afterEffect":[],"AddPermanentStatus":0}])",
          "cfg_special, record 1: duplicate key ReactionFireIce (record 0 has it too)"},
-        {"cfg_item", "[{\"id\":1,}", "cfg_item: not valid JSON: "},
+        {"cfg_item", "[{\"id\":1,}", "cfg_item: not valid JSON at line 1, column 10 (byte 9): "},
+        {"cfg_item", "[\n  {\"id\": 1}\n  {\"id\": 2}\n]",
+         "cfg_item: not valid JSON at line 3, column 3 (byte 16): "},
+        {"cfg_item", "[1, 2", "cfg_item: not valid JSON at line 1, column 6 (byte 5): "},
     };
     for (const Case& c : cases) {
         TableSet set;

@@ -76,6 +76,7 @@ TEST(EffectType, AnythingButAnExactNameFails) {
     }
     try {
         ReadEffect(R"({"$type":"Buffattr","cls":1})");
+        ADD_FAILURE() << "\"Buffattr\" was accepted as BuffAttr";
     } catch (const cfg::SerializationException& error) {
         EXPECT_STREQ(error.what(),
                      "key $type: expected a string naming one of BuffAttr, BulletAttr, "

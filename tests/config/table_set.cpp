@@ -1,6 +1,9 @@
 #include "table_set.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "config/runtime/errors.h"
 
@@ -166,6 +169,37 @@ std::vector<Platform::Ref<Platform::TextAsset>> TableSet::Assets() {
 Platform::Ref<Platform::TextAsset> TableSet::Asset(std::string name, std::string text) {
     assets_.emplace_back(std::move(name), std::move(text));
     return &assets_.back();
+}
+
+std::shared_ptr<const cfg::Tables> LoadTablesFromFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const fs::path& path = entry.path();
+        if (entry.is_regular_file() && path.extension() == ".json" &&
+            path.stem().string().starts_with("cfg_")) {
+            files.push_back(path);
+        }
+    }
+    if (error) {
+        throw ConfigException(folder + ": cannot list the folder: " + error.message());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::unique_ptr<Platform::TextAsset>> assets;
+    GamePlay::Setting::Config config;
+    for (const fs::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            throw ConfigException(path.string() + ": cannot read the file");
+        }
+        assets.push_back(std::make_unique<Platform::TextAsset>(path.stem().string(), text.str()));
+        config.jsonAssets.emplace_back(assets.back().get());
+    }
+    config.Init();
+    return GamePlay::Setting::Config::tables;
 }
 
 }  // namespace cfg::testing

@@ -84,4 +84,9 @@ class TableSet {
     std::deque<Platform::TextAsset> assets_;
 };
 
+// Reads every cfg_*.json file of `folder` as a text asset named after the file's stem, runs
+// Config::Init on them and returns the registry it installed. Fails with cfg::ConfigException
+// when a file cannot be read or the load fails.
+std::shared_ptr<const cfg::Tables> LoadTablesFromFolder(const std::string& folder);
+
 }  // namespace cfg::testing

@@ -124,10 +124,7 @@ class BattleWorld : public ::testing::Test {
         BuildScene();
     }
 
-    void TearDown() override {
-        GamePlay::Setting::Config::ins = nullptr;
-        Common::Utils::ResetScreenRect();
-    }
+    void TearDown() override { Common::Utils::ResetScreenRect(); }
 
     // Every cfg_*.json of the demo as a text asset, cfg_monster replaced by kMonsters.
     void LoadTables() {
@@ -142,7 +139,6 @@ class BattleWorld : public ::testing::Test {
             tableTexts.push_back(std::make_unique<Platform::TextAsset>(name, text));
             config.jsonAssets.emplace_back(tableTexts.back().get());
         }
-        GamePlay::Setting::Config::ins = Platform::Ref<GamePlay::Setting::Config>(&config);
     }
 
     std::shared_ptr<Platform::AssetReference> Reference(const std::string& guid) {
@@ -160,6 +156,7 @@ class BattleWorld : public ::testing::Test {
                        {"audios", Platform::Ref<Platform::Object>(&audios)}};
         assets.OnAfterLoad();
         audios.OnAfterLoad();
+        settings.objs = {{"config", Platform::Ref<Platform::Object>(&config)}};
         settings.OnAfterLoad();
 
         Platform::Entity* cameraObject = world.CreateEntity("Main Camera");

@@ -245,19 +245,27 @@ TEST_F(ReflectTest, AMarkedNamespaceIsAStaticClassOfItsFreeFunctions) {
     EXPECT_THROW(Call(*repeat, nullptr, {Dynamic::Int(4)}), std::invalid_argument);
 }
 
-TEST_F(ReflectTest, HiddenExtensionAndDetailFunctionsAreNoStaticOperations) {
+TEST_F(ReflectTest, HiddenAndDetailFunctionsAreNoStaticOperationsExtensionsAreBoth) {
     const TypeInfo* tools = registry.Find("Fixture::Tools");
     ASSERT_NE(tools, nullptr);
-    for (const char* name : {"Secret", "Tagged", "Helper"}) {
+    for (const char* name : {"Secret", "Helper"}) {
         EXPECT_EQ(tools->FindStaticOperation(name), nullptr) << name;
     }
-    EXPECT_EQ(tools->staticOperations.size(), 2u);
+    EXPECT_EQ(tools->staticOperations.size(), 3u);
 
     World world;
     Entity* camp = world.CreateEntity("Camp");
     const Operation* tagged = registry.FindExtension(*registry.Find(typeid(Entity)), "Tagged");
     ASSERT_NE(tagged, nullptr);
     EXPECT_EQ(Call(*tagged, camp, {Dynamic::String("north")}).ToString(), "Camp#north");
+    // The holder keeps it as a static operation taking the object first.
+    const Operation* held = tools->FindStaticOperation("Tagged");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Call(*held, nullptr,
+                   {Dynamic::Instance(camp, TypeOf<Entity>(), Lifetime::Borrowed),
+                    Dynamic::String("south")})
+                  .ToString(),
+              "Camp#south");
 }
 
 TEST_F(ReflectTest, EngineTypesCarryTheirMembers) {

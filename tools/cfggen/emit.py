@@ -358,7 +358,18 @@ def table_header(table):
             f"    {table.file_name}(const simdjson::dom::element& root, "
             "std::shared_ptr<::cfg::Arena> arena);\n\n"
             "    std::string_view FileName() const override { return kFileName; }\n"
+            + key_of(table) +
             "};\n\n}  // namespace cfg\n")
+
+
+def key_of(table):
+    """A map table's key of one of its records."""
+    if table.kind != "map":
+        return ""
+    record = class_ref(table.record)
+    return (f"    // The key `record` is mapped under.\n"
+            f"    static {key_type(table)} KeyOf(const {record}& record) {{\n"
+            f"        return record.{table.key_field.prop}();\n    }}\n")
 
 
 def registry_header(schema):
@@ -391,7 +402,13 @@ def registry_header(schema):
     out.append("\n    // Every table, in load order.\n"
                "    std::vector<std::shared_ptr<const ::cfg::Table>> AllTables() const;\n"
                "    // Passes `translator` to every table in load order.\n"
-               "    void TranslateText(const ::cfg::Translator& translator) const;\n\n"
+               "    void TranslateText(const ::cfg::Translator& translator) const;\n"
+               "    // Calls visit(fileName, table) with each table as its own class, in load order.\n"
+               "    template <class Visit>\n"
+               "    void VisitTables(Visit&& visit) const {\n")
+    out += [f"        visit(std::string_view({_quote(t.file_name)}), {t.file_name}_);\n"
+            for t in schema.tables]
+    out.append("    }\n\n"
                "private:\n")
     out += [f"    std::shared_ptr<const ::cfg::{t.file_name}> {t.file_name}_;\n" for t in schema.tables]
     out.append("};\n\n}  // namespace cfg\n")

@@ -46,7 +46,8 @@ def type_text(t):
             maker='MakeStaticField' if f.static else 'MakeField',
             cpp=t.cpp, member=f.member, name=f.name))
     for p in t.properties:
-        target = member_target(t.cpp, p.static)
+        # A static class's properties are free functions, which `getter` names in full.
+        target = '' if t.namespace else member_target(t.cpp, p.static)
         setter = 'nullptr'
         if p.setter:
             setter = T.SETTER.substitute(self_param=self_param(p.static), target=target,

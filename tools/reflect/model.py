@@ -15,6 +15,10 @@ EXTENSION = 'quorvel:extension'
 PROPERTY = 'quorvel:property'
 INSTANCE = 'quorvel:instance'
 SKIPPED_NAMESPACES = {'detail', 'internal'}
+# An indexer is the operation `get(key)` for scripts, as live maps spell it.
+INDEXER = 'operator[]'
+INDEXER_NAME = 'get'
+
 RECORDS = {CursorKind.CLASS_DECL, CursorKind.STRUCT_DECL}
 TEMPLATES = {CursorKind.CLASS_TEMPLATE, CursorKind.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION}
 CPP_KEYWORDS = {
@@ -351,7 +355,8 @@ class Collector:
             elif m.kind in (CursorKind.FIELD_DECL, CursorKind.VAR_DECL):
                 out.append(('field', m))
             elif m.kind == CursorKind.CXX_METHOD:
-                if not m.spelling.startswith('operator') and m.spelling not in hooks:
+                if ((m.spelling == INDEXER or not m.spelling.startswith('operator'))
+                        and m.spelling not in hooks):
                     out.append(('method', m))
             elif m.kind in RECORDS or m.kind == CursorKind.ENUM_DECL:
                 out.append(('nested', m))
@@ -537,35 +542,54 @@ class Collector:
         by_name = {}
         for m in methods:
             by_name.setdefault((m.spelling, m.is_static_method()), []).append(m)
-        setters = set()
+        properties, setters = self.add_properties(model, by_name, res, model.full + '::')
         for (name, static), group in by_name.items():
-            getter = self.as_getter(name, group)
+            if (name, static) in setters or (name, static) in properties:
+                continue
+            op = Operation(INDEXER_NAME if name == INDEXER else script_name(name), name, static)
+            self.add_overloads(op, group, f'{model.full}::{name}', res)
+            if op.overloads:
+                model.operations.append(op)
+            if static and isinstance(res, Direct):
+                self.collect_extensions(group)
+
+    def add_properties(self, model, by_name, res, scope):
+        """Adds the properties among `by_name`'s (name, static) groups of functions, each with
+        its setter when there is one; returns the keys of the getters and of the setters
+        taken."""
+        properties, setters = set(), set()
+        for (name, static), group in by_name.items():
+            setter_name = 'set' + name[0].upper() + name[1:]
+            setter_group = [s for s in by_name.get((setter_name, static), [])
+                            if len(res.params(s)) == 1]
+            getter = self.as_getter(name, group, bool(setter_group))
             if getter is None:
                 continue
-            member = f'{model.full}::{name}'
-            result = self.spell(getter, res.result(getter), member,
+            result = self.spell(getter, res.result(getter), scope + name,
                                 getter.result_type.spelling, result=True)
             if result is None:
                 continue
             prop = Property(script_name(name), name, result, static)
-            setter_name = 'set' + name[0].upper() + name[1:]
-            for s in by_name.get((setter_name, static), []):
+            if setter_group:
+                s = setter_group[0]
                 params = res.params(s)
-                if len(params) == 1:
-                    spelled = self.spell(params[0][3], params[0][1],
-                                         f'{model.full}::{setter_name}', params[0][3].type.spelling)
-                    if spelled is not None:
-                        prop.setter, prop.setter_type = setter_name, spelled
-                        setters.add((setter_name, static))
-                    break
+                spelled = self.spell(params[0][3], params[0][1], scope + setter_name,
+                                     params[0][3].type.spelling)
+                if spelled is not None:
+                    prop.setter, prop.setter_type = setter_name, spelled
+                    setters.add((setter_name, static))
             model.properties.append(prop)
-        for (name, static), group in by_name.items():
-            if (name, static) in setters or self.as_getter(name, group) is not None:
-                continue
-            op = Operation(script_name(name), name, static)
-            self.add_overloads(op, group, f'{model.full}::{name}', res)
-            if op.overloads:
-                model.operations.append(op)
+            properties.add((name, static))
+        return properties, setters
+
+    def collect_extensions(self, group):
+        """Static functions marked QUORVEL_EXTENSION are also operations of the object their
+        first parameter refers to."""
+        header = self.header
+        for m in group:
+            if EXTENSION in annotations(m):
+                self.collect_extension(m)
+        self.header = header
 
     def add_overloads(self, op, group, member, res):
         """The overloads of every function of `group` (one name), each shape once: a
@@ -578,16 +602,17 @@ class Collector:
                     seen.add(key)
                     op.overloads.append(overload)
 
-    def as_getter(self, name, group):
-        """A property getter: every overload takes no argument and returns something, and the
-        name starts in lower case or is marked QUORVEL_PROPERTY."""
+    def as_getter(self, name, group, has_setter=False):
+        """A property getter: every function of the group takes no argument and returns
+        something, and the name starts in lower case, is marked QUORVEL_PROPERTY or has a
+        setter `setName(value)`. A const (or static) one is preferred as the getter."""
         if any(len(list(m.get_arguments())) or m.result_type.spelling == 'void' for m in group):
             return None
         marked = any(PROPERTY in annotations(m) for m in group)
-        if not (name[0].islower() or marked):
+        if not (name[0].islower() or marked or has_setter):
             return None
         consts = [m for m in group if m.is_const_method() or m.is_static_method()]
-        return consts[0] if consts else None
+        return consts[0] if consts else group[0]
 
     def collect_extension(self, fn):
         member = qualified_name(fn)

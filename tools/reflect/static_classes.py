@@ -1,10 +1,11 @@
 """Namespaces marked QUORVEL_STATIC_CLASS: each registers as a class without instances whose
-static operations are the free functions of its marked blocks (`Common::Utils::GenMD5` gives
-scripts `Common.Utils.GenMD5(text)`)."""
+static operations and properties are the free functions of its marked blocks
+(`Common::Utils::GenMD5` gives scripts `Common.Utils.GenMD5(text)`, `Common::Utils::isEditor()`
+gives `Common.Utils.isEditor`), by the property rule of member functions."""
 
 from clang.cindex import AvailabilityKind, CursorKind
 
-from model import (EXTENSION, HIDDEN, SKIPPED_NAMESPACES, Direct, Operation, TypeModel,
+from model import (HIDDEN, SKIPPED_NAMESPACES, Direct, Operation, TypeModel,
                    annotations, qualified_name, script_name)
 
 STATIC_CLASS = 'quorvel:static-class'
@@ -35,11 +36,12 @@ def marked_blocks(cursor, collector):
 
 
 def operation_functions(block):
-    """The block's free functions that become static operations: all but extensions, hidden
-    functions, operators and deleted functions (function templates are not FUNCTION_DECLs)."""
+    """The block's free functions that become static members: all but hidden functions,
+    operators and deleted functions (function templates are not FUNCTION_DECLs). Extensions
+    are members of the namespace too, besides operations of their first parameter."""
     for c in block.get_children():
         if (c.kind == CursorKind.FUNCTION_DECL and not c.spelling.startswith('operator')
-                and not annotations(c) & {EXTENSION, HIDDEN}
+                and HIDDEN not in annotations(c)
                 and c.availability != AvailabilityKind.NOT_AVAILABLE):
             yield c
 
@@ -70,9 +72,15 @@ def collect(collector, cursor, used_static_classes):
         collector.header = model.header
         by_name = {}
         for fn in functions[full]:
-            by_name.setdefault(fn.spelling, []).append(fn)
+            by_name.setdefault((fn.spelling, True), []).append(fn)
             collector.need(fn)
-        for name, group in by_name.items():
+        properties, setters = collector.add_properties(model, by_name, Direct(), full + '::')
+        for prop in model.properties:
+            prop.getter = f'{full}::{prop.getter}'
+            prop.setter = prop.setter and f'{full}::{prop.setter}'
+        for (name, _), group in by_name.items():
+            if (name, True) in properties or (name, True) in setters:
+                continue
             op = Operation(script_name(name), f'{full}::{name}', static=True)
             collector.add_overloads(op, group, op.member, Direct())
             if op.overloads:

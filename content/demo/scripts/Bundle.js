@@ -29,8 +29,22 @@ async function firstSecond() {
     console.log(`bundle: 1 s of game time in ${clock.frames} frames, ${hero.describe()}`);
 }
 
+// The configuration tables, read by file name, records by their property names.
+function logTables() {
+    const Config = native.GamePlay.Setting.Config;
+    if (!Config.tables) {
+        Config.ins.Init();  // the settings lookup's "config" loads its table assets
+    }
+    const tables = Config.tables;
+    const gold = tables.cfg_item.Get(101);
+    const ember = tables.cfg_ejector.Get(10101);
+    console.log(`bundle: item ${gold.Id} is ${gold.Name}; ejector ${ember.Id} ` +
+                `cools down ${ember.Cooldown} ms, durative ${ember.IsDurative}`);
+}
+
 manager.JsOnInitDone = () => {
     console.log(`bundle: ready, ${hero.describe()}`);
+    logTables();
     firstSecond().catch((error) => console.error('bundle: first second failed', error));
     battle.start();
 };

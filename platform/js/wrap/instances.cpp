@@ -2,6 +2,8 @@
 
 #include <js/Object.h>
 
+#include "platform/js/wrap/dynamic_properties.h"
+
 namespace Platform::Js::Wrap {
 namespace {
 
@@ -17,8 +19,16 @@ void FinalizeInstance(JS::GCContext*, JSObject* wrapper) {
 }
 
 const JSClassOps kInstanceOps = {
-    nullptr, nullptr,           nullptr, nullptr, nullptr,
-    nullptr, &FinalizeInstance, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    &EnumerateDynamicProperties,
+    nullptr,
+    &ResolveDynamicProperty,
+    nullptr,
+    &FinalizeInstance,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/audio/audio_manager.h"
+#include "common/func/object_collector_asset.h"
+#include "common/global_objects/global_objects.h"
+#include "config/loader/config.h"
+#include "platform/assets/text_asset.h"
+#include "platform/core/world.h"
+#include "platform/js/wrap/bind_registry.h"
+#include "reflect/config/register.h"
+#include "reflect/gameplay/register.h"
+#include "script_host/env/js_manager.h"
+#include "support/js_test_env.h"
+
+// The names scripts reach, one row per member: a property or field must read as a value (never
+// a function), with the expected kind, and a settable one must keep what a script writes.
+namespace {
+
+struct NameRow {
+    const char* expression;         // read from a script, with `native` in scope
+    const char* kind;               // typeof the value; "object" also means not null
+    const char* written = nullptr;  // a script value to assign, read back equal
+};
+
+const NameRow kRows[] = {
+    {"native.Common.Audio.AudioManager.Instance", "object"},
+    {"native.Common.Audio.AudioManager.Instance.MusicVolume", "number", "0.25"},
+    {"native.Common.Audio.AudioManager.Instance.SFXVolume", "number", "0.5"},
+    {"native.Common.Utils.isEditor", "boolean"},
+    {"native.Common.Utils.chance", "object"},
+    {"native.Common.Utils.chance.val", "number", "40"},
+    {"native.Common.Utils.chance.skip", "boolean"},
+    {"native.Common.Utils.chance.pass", "boolean"},
+    {"native.Common.Utils.RandomDir", "object"},
+    {"native.Common.Utils.screenRect", "object"},
+    {"native.Common.Utils.spriteTasks", "object"},
+    {"native.GamePlay.Func.GlobalObjects.ins", "object"},
+    {"native.GamePlay.Func.GlobalObjects.ins.cols", "object"},
+    {"native.GamePlay.Func.GlobalObjects.ins.cols.Count", "number"},
+    {"new native.Common.Collections.SerializedMap$object$object().Count", "number"},
+    {"native.Common.Constant.App.ver", "string"},
+    {"native.GamePlay.Setting.Config.ins", "object"},
+    {"native.GamePlay.Setting.Config.ins.jsonAssets", "object"},
+    {"native.GamePlay.Setting.Config.tables", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.DataList", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.DataMap", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_luckydraw.DataList", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.Get(101).Id", "number"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.Get(101).Name", "string"},
+    {"native.GamePlay.Setting.Config.tables.cfg_ejector.Get(10101).IsDurative", "boolean"},
+    {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist", "object"},
+    {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist[0]['$type']", "string"},
+    {"native.JsManager.Ins", "object"},
+    // Indexers read as get(key).
+    {"native.GamePlay.Func.GlobalObjects.ins.get('settings')", "object"},
+    {"native.Common.Utils.chance.get(100)", "boolean"},
+    {"native.GamePlay.Setting.Config.tables.cfg_item.get(101).Id", "number"},
+};
+
+class ScriptNamesTest : public TestSupport::JsTest {
+  protected:
+    static const Platform::Reflect::Registry& Types() {
+        static Platform::Reflect::Registry* registry = [] {
+            auto* made = new Platform::Reflect::Registry();
+            Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(*made);
+            Platform::Reflect::Generated::config::RegisterGeneratedTypes(*made);
+            return made;
+        }();
+        return *registry;
+    }
+
+    void SetUp() override {
+        JsTest::SetUp();
+        Platform::Js::BindRegistry(*env, Types());
+        for (std::string_view name : cfg::Tables::kFileNames) {
+            std::ifstream in(std::string(QUORVEL_SOURCE_DIR "/content/demo/tables/") +
+                             std::string(name) + ".json");
+            std::ostringstream text;
+            text << in.rdbuf();
+            tables.push_back(std::make_unique<Platform::TextAsset>(std::string(name), text.str()));
+            config.jsonAssets.emplace_back(tables.back().get());
+        }
+        config.Init();
+        settings.objs = {{"config", &config}};
+        settings.OnAfterLoad();
+        Platform::Entity* global = world.CreateEntity("Global");
+        global
+            ->AddComponent<GamePlay::Func::GlobalObjects>(
+                [&](GamePlay::Func::GlobalObjects& g) { g.cols.AddItem("settings", &settings); })
+            ->cols.OnAfterLoad();
+        global->AddComponent<Common::Audio::AudioManager>();
+        global->AddComponent<JsManager>();
+    }
+    void TearDown() override { GamePlay::Setting::Config::tables = nullptr; }
+
+    // typeof the expression's value, "null" for null.
+    std::string KindOf(const std::string& expression) {
+        return Eval("(() => { const native = require('native'); const v = " + expression +
+                    "; return v === null ? 'null' : typeof v; })()")
+            .asString();
+    }
+
+    Platform::World world;
+    std::vector<std::unique_ptr<Platform::TextAsset>> tables;
+    GamePlay::Setting::Config config;
+    Common::Func::ObjectCollectorAsset settings;
+};
+
+TEST_F(ScriptNamesTest, EveryNamedMemberReadsAsItsKindAndSettableOnesKeepWrites) {
+    for (const NameRow& row : kRows) {
+        EXPECT_EQ(KindOf(row.expression), row.kind) << row.expression;
+        if (row.written) {
+            std::string check = std::string("(() => { const native = require('native'); ") +
+                                row.expression + " = " + row.written + "; return " +
+                                row.expression + " === " + row.written + "; })()";
+            EXPECT_TRUE(Eval(check).asBool()) << row.expression << " = " << row.written;
+        }
+    }
+}
+
+TEST_F(ScriptNamesTest, ExtensionOperationsAreMethodsOfTheirObjectsAndOfTheirHolder) {
+    for (const char* expression : {
+             "native.GamePlay.Func.GlobalObjects.ins.entity.CreateFromPool",
+             "native.GamePlay.Func.GlobalObjects.ins.entity.PoolRecover",
+             "native.GamePlay.Func.GlobalObjects.ins.entity.GetPoolKey",
+             "native.GamePlay.Func.GlobalObjects.ins.Delay",
+             "native.GamePlay.Func.GlobalObjects.ins.DelayFrame",
+             "native.GamePlay.Func.GlobalObjects.ins.UnScaledDelay",
+             "native.GamePlay.Func.GlobalObjects.ins.transform.RemoveAllChild",
+             "native.Common.ObjectPool.PoolExtensions.CreateFromPool",
+             "native.Common.ObjectPool.PoolExtensions.PoolRecover",
+             "native.Common.Utils.Delay",
+         }) {
+        EXPECT_EQ(KindOf(expression), "function") << expression;
+    }
+    EXPECT_EQ(Eval("(() => { const g = require('native').GamePlay.Func.GlobalObjects.ins; "
+                   "return g.entity.GetPoolKey() === String(g.entity.instanceId); })()")
+                  .asBool(),
+              true);
+}
+
+TEST_F(ScriptNamesTest, RecordsAreReadOnlyAndLookupsFollowTheTableRules) {
+    EXPECT_EQ(Eval("(() => { 'use strict'; const t = require('native').GamePlay.Setting.Config."
+                   "tables; const r = t.cfg_item.Get(101); try { r.Id = 5; } catch (e) {} "
+                   "return r.Id === 101 && t.cfg_item.GetOrDefault(999999) === null && "
+                   "t.cfg_item.DataMap.get(101).Name === r.Name && "
+                   "t.cfg_item.DataList.length === t.cfg_item.DataMap.size; })()")
+                  .asBool(),
+              true);
+    EXPECT_EQ(Eval("(() => { try { require('native').GamePlay.Setting.Config.tables.cfg_item"
+                   ".Get(999999); return 'no exception'; } catch (e) { return e.message; } })()")
+                  .asString(),
+              "cfg_item: no record with key 999999");
+}
+
+TEST_F(ScriptNamesTest, ConfigInsIsNothingWithoutAConfigEntry) {
+    settings.objs.clear();
+    settings.OnAfterLoad();
+    EXPECT_EQ(KindOf("native.GamePlay.Setting.Config.ins"), "null");
+}
+
+}  // namespace
