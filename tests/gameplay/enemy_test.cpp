@@ -174,7 +174,10 @@ TEST_F(EnemyTest, ADyingEnemyNeverGetsItsBulkColliderOrChaserBack) {
     enemy->GetDamage(kill);
     enemy->setImmobilizes(1);
     enemy->setImmobilizes(0);
-    Tick(60);  // the push ends, the collider reset runs
+    Tick(30);  // the push has ended
+    EXPECT_FALSE(enemy->colliderBulk->enabled());
+    EXPECT_FALSE(chaser->enabled());
+    Tick(30);  // the collider reset has run
     EXPECT_FALSE(enemy->colliderBulk->enabled());
     EXPECT_FALSE(chaser->enabled());
 }
