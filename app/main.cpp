@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_tally.h"
 #include "app/demo_tables.h"
 #include "app/game_start.h"
 #include "app/runner_options.h"
@@ -43,15 +44,17 @@ int Run(const Quorvel::App::RunOptions& options) {
         std::fprintf(stderr, "quorvel: %s\n", error.what());
         return 1;
     }
+    Quorvel::App::BattleTally battle;
     for (; frame < options.frames; ++frame) {
         world.Tick(options.deltaTime);
+        battle.Watch();
     }
     world.SendAppQuit();
     double realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("quorvel: %lld frames, %.3f s game time, %.3f s real time\n",
-                static_cast<long long>(world.time().frameCount()), world.time().time(),
-                realSeconds);
+    std::printf("quorvel: %lld frames, %.3f s game time, %.3f s real time%s\n",
+                static_cast<long long>(world.time().frameCount()), world.time().time(), realSeconds,
+                battle.Summary().c_str());
     // Each such failure is already in the log; the run only reports that it failed.
     if (int64_t failures = Platform::UnhandledTaskFailures() - failuresBefore) {
         std::fprintf(stderr, "quorvel: the run failed: %lld unhandled failure%s, logged above\n",

@@ -6,6 +6,7 @@
 
 #include "common/collections/map.h"
 #include "platform/core/delegate.h"
+#include "platform/reflect/markers.h"
 
 namespace Common::Func {
 
@@ -25,7 +26,9 @@ class EnumFuncs {
 
     // The action of `value` with the rules of Map: missing reads as nothing, assigning
     // nothing removes it.
-    typename Collections::Map<E, Action>::Entry operator[](E value) { return funcs[value]; }
+    QUORVEL_HIDDEN typename Collections::Map<E, Action>::Entry operator[](E value) {
+        return funcs[value];
+    }
 
     // Runs the action of `sub`; throws std::logic_error when it has none.
     void Invoke() const {

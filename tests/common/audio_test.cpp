@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/audio/audio_manager.h"
+#include "common/audio/play_sfx_on_enable.h"
 #include "common/audio/play_sound_effect.h"
 #include "common/audio/sound_effect_asset.h"
 #include "platform/audio/audio_clip.h"
@@ -219,6 +220,20 @@ TEST_F(AudioTest, PlaySoundEffectPlaysItsEffectWhenSet) {
     player->soundFX = &effect;
     player->PlaySound();
     EXPECT_EQ(Playing(), 1);
+}
+
+TEST_F(AudioTest, PlaySfxOnEnablePlaysItsEffectEachTimeItsObjectIsEnabled) {
+    Entity* door = world.CreateEntity("Door");
+    door->SetActive(false);
+    door->AddComponent<PlaySfxOnEnable>([&](PlaySfxOnEnable& p) { p.soundFX = &effect; });
+    EXPECT_EQ(Playing(), 0);
+    door->SetActive(true);
+    EXPECT_EQ(Playing(), 1);
+    door->SetActive(false);
+    door->SetActive(true);
+    EXPECT_EQ(Playing(), 2);
+    world.CreateEntity("Quiet")->AddComponent<PlaySfxOnEnable>();  // no effect: nothing plays
+    EXPECT_EQ(Playing(), 2);
 }
 
 TEST_F(AudioTest, SyncPitchAndSemitonesConvertsEitherWay) {

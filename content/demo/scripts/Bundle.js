@@ -4,6 +4,7 @@ const native = require('native');
 const { Hero } = require('./game/hero');
 const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
+const { Battle } = require('./game/battle');
 const services = require('./game/ad_flow');
 
 const manager = native.JsManager.Ins;
@@ -11,6 +12,7 @@ const tool = native.Quorvel.JsTool.ins;
 const clock = new FrameClock();
 const hero = new Hero({ maxHp: 100 });
 const attributes = new Attributes();
+const battle = new Battle();
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -50,8 +52,12 @@ manager.JsOnInitDone = () => {
         .watchRewardedVideo('demo-player', clock)
         .then((outcome) => console.log(`bundle: rewarded video ${outcome}`));
     services.checkAccount().then((account) => console.log(`bundle: ${account}`));
+    battle.start();
 };
-manager.JsOnUpdate = (dt) => clock.update(dt);
+manager.JsOnUpdate = (dt) => {
+    clock.update(dt);
+    battle.update();
+};
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();
 manager.JsOnApplicationQuit = () =>

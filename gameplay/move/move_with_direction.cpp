@@ -1,0 +1,16 @@
+#include "gameplay/move/move_with_direction.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/transform.h"
+
+namespace GamePlay::Func {
+
+void MoveWithDirection::OnUpdate(float deltaTime) {
+    if (glm::dot(dir, dir) < 1e-10f) {
+        return;
+    }
+    transform().Translate(glm::normalize(dir) * speed * deltaTime);
+}
+
+}  // namespace GamePlay::Func

@@ -1,0 +1,52 @@
+#include "app/battle_tally.h"
+
+#include <gtest/gtest.h>
+
+#include "gameplay/hub/env.h"
+#include "gameplay/stage/wall.h"
+#include "platform/camera/camera.h"
+#include "platform/core/world.h"
+
+namespace Quorvel::App {
+namespace {
+
+// A hub on a camera and a wall; enemy events are raised by hand.
+Env* MakeHub(Platform::World& world) {
+    Platform::Entity* camera = world.CreateEntity("Main Camera");
+    camera->setTag(Platform::Camera::kMainTag);
+    camera->AddComponent<Platform::Camera>();
+    auto* wall = world.CreateEntity("Wall")->AddComponent<Func::Wall>([](Func::Wall& w) {
+        w.rect = Platform::Rect{0, 0, 50, 50};
+    });
+    return world.CreateEntity("Env")->AddComponent<Env>(
+        [&](Env& e) { e.wall = Platform::Ref<Func::Wall>(wall); });
+}
+
+TEST(BattleTally, SaysNothingWithoutABattle) {
+    BattleTally tally;
+    tally.Watch();
+    EXPECT_EQ(tally.Summary(), "");
+}
+
+TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
+    Platform::World world;
+    BattleTally tally;
+    Env* first = MakeHub(world);
+    tally.Watch();
+    tally.Watch();  // the same hub is counted once
+    first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
+    first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
+    first->gameEvent.EnemyDead.Trigger(Platform::Ref<Enemy::Base>());
+    world.DestroyImmediate(&first->entity());
+
+    Env* second = MakeHub(world);
+    tally.Watch();
+    second->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
+    second->enemies.emplace_back();
+    EXPECT_EQ(tally.spawned(), 3);
+    EXPECT_EQ(tally.dead(), 1);
+    EXPECT_EQ(tally.Summary(), ", 3 enemies spawned, 1 alive, 1 dead");
+}
+
+}  // namespace
+}  // namespace Quorvel::App
