@@ -3,6 +3,8 @@
 #include <string>
 
 #include "gameplay/move/move_to_target.h"
+#include "gameplay/move/rotate_content.h"
+#include "gameplay/stage/avatar_pos.h"
 #include "gameplay/stage/region.h"
 #include "gameplay/stage/wall.h"
 #include "move_scene.h"
@@ -99,6 +101,27 @@ TEST_F(MoversFromScriptsTest, ABundleListensToARegionAndResizesTheArena) {
     Eval("wall.SetSize(new native.Platform.Vector3(1, 2, 0), new native.Platform.Vector2(8, 6))");
     EXPECT_EQ(Eval("heard.join(', ')").asString(), "enter enemy, size 8");
     EXPECT_EQ(wall->rect.width, 8);
+}
+
+TEST_F(MoversFromScriptsTest, ABundleAddsRingSlotsAndReadsAnchors) {
+    Platform::Entity* orbit = At("orbit", {0, 0});
+    RotateContent* ring = orbit->AddComponent<RotateContent>();
+    Platform::Entity* head = At("head", {0, 2});
+    AvatarPos* anchors = orbit->AddComponent<AvatarPos>([&](AvatarPos& a) {
+        a.pos.AddItem(AvatarPos::ENUM_POS::Head, head);
+        a.pos.OnAfterLoad();
+    });
+    Expose("ring", *ring);
+    Expose("anchors", *anchors);
+    EXPECT_EQ(Eval(R"(
+        const slot = ring.Add();
+        ring.Add();
+        [slot.sub.name, slot.point.name, anchors.Get(0).entity.name,
+         anchors.Get(1) === null].join(' ')
+    )")
+                  .asString(),
+              "sub point head true");
+    EXPECT_EQ(orbit->transform().childCount(), 2u);
 }
 
 }  // namespace
