@@ -103,6 +103,23 @@ TEST_F(MoversFromScriptsTest, ABundleListensToARegionAndResizesTheArena) {
     EXPECT_EQ(wall->rect.width, 8);
 }
 
+TEST_F(MoversFromScriptsTest, ABundleHearsADestroyedColliderLeave) {
+    Platform::Entity* area = At("area", {0, 0});
+    Region* region = area->AddComponent<Region>([](Region& r) { r.radius = 1; });
+    Platform::Entity* enemy = Mover("enemy", {0.5f, 0});
+    Expose("region", *region);
+    Eval(R"(
+        globalThis.heard = [];
+        region.OnEnterRegion = (c) => { globalThis.entered = c; heard.push('enter'); };
+        region.OnLeaveRegion = (c) => heard.push('leave');
+    )");
+    Step(5);
+    world.DestroyImmediate(enemy);
+    Step(5);
+    EXPECT_EQ(Eval("heard.join(', ')").asString(), "enter, leave");
+    EXPECT_TRUE(region->inRegions.empty());
+}
+
 TEST_F(MoversFromScriptsTest, ABundleAddsRingSlotsAndReadsAnchors) {
     Platform::Entity* orbit = At("orbit", {0, 0});
     RotateContent* ring = orbit->AddComponent<RotateContent>();
