@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "app/stand_in_services.h"
 #include "common/resource/mgr.h"
 #include "common/resource/startup_hooks.h"
 #include "gameplay/startup/startup_hooks.h"
@@ -15,6 +16,7 @@
 #include "reflect/common/register.h"
 #include "reflect/gameplay/register.h"
 #include "reflect/script_host/register.h"
+#include "reflect/services/register.h"
 #include "script_host/startup/startup_hooks.h"
 
 namespace Quorvel::App {
@@ -63,6 +65,8 @@ void RegisterLayers() {
         Platform::Reflect::ProcessRegistry());
     Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
+    Platform::Reflect::Generated::services::RegisterGeneratedTypes(
+        Platform::Reflect::ProcessRegistry());
     Common::Resource::AddStartupHooks();
     GamePlay::Js::AddStartupHooks();
     GamePlay::AddStartupHooks();
@@ -71,6 +75,7 @@ void RegisterLayers() {
 int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFolder,
                   std::unique_ptr<Platform::DocumentReader> reader, float deltaTime,
                   int64_t maxFrames) {
+    ConnectStandInServices(world);
     Platform::AssetLoader& loader = world.GetSystem<Platform::AssetLoader>();
     bool canReadScenes = reader != nullptr;
     if (reader) {

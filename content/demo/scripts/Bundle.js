@@ -4,6 +4,7 @@ const native = require('native');
 const { Hero } = require('./game/hero');
 const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
+const services = require('./game/ad_flow');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -30,6 +31,11 @@ async function firstSecond() {
 manager.JsOnInitDone = () => {
     console.log(`bundle: ready, ${hero.describe()}`);
     firstSecond().catch((error) => console.error('bundle: first second failed', error));
+    services.setUpAds();
+    services
+        .watchRewardedVideo('demo-player', clock)
+        .then((outcome) => console.log(`bundle: rewarded video ${outcome}`));
+    services.checkAccount().then((account) => console.log(`bundle: ${account}`));
 };
 manager.JsOnUpdate = (dt) => clock.update(dt);
 manager.JsOnLateUpdate = () => clock.lateUpdate();
