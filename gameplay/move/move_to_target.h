@@ -29,7 +29,7 @@ class MoveToTarget : public Platform::Component {
     // The body it steers: set in the settings, or the Rigidbody2D of its object when created.
     Platform::Ref<Platform::Rigidbody2D> body2D;
     // Set in the settings; not used by the component.
-    glm::vec3 scale{1};
+    glm::vec3 scale{0};
 
     glm::vec2 dir() const { return _dir; }
     int facing() const { return _facing; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween_system.h"
 
@@ -26,6 +27,17 @@ RotateContent::RotateAction RotateOn(int axis) {
     };
 }
 
+// The SetPosition of `rotObj`, or nullptr after logging what is missing.
+Common::Trans::SetPosition* Follower(Platform::Entity* rotObj, const char* operation) {
+    auto* follower = rotObj ? rotObj->GetComponent<Common::Trans::SetPosition>() : nullptr;
+    if (!follower) {
+        Platform::Log::ErrorF(
+            "RotateContent.{}: '{}' has no Common.Trans.SetPosition to follow the slot; add one",
+            operation, rotObj ? rotObj->name() : std::string("nothing"));
+    }
+    return follower;
+}
+
 }  // namespace
 
 void RotateContent::OnCreate() {
@@ -46,16 +58,42 @@ void RotateContent::ResetAngle() {
     }
 }
 
-RotateContent::Obj RotateContent::Add() {
+RotateContent::Obj RotateContent::NewSlot(bool withPoint) {
     Platform::Entity* sub = world().CreateEntity("sub", &entity());
-    Platform::Entity* point = world().CreateEntity("point", sub);
-    entity().SetActive(true);
+    Platform::Entity* point = withPoint ? world().CreateEntity("point", sub) : nullptr;
     if (radius > 0) {
-        world().GetSystem<Platform::TweenSystem>().LocalMoveY(point->transform(), radius,
+        Platform::Entity* outer = point ? point : sub;
+        world().GetSystem<Platform::TweenSystem>().LocalMoveY(outer->transform(), radius,
                                                               kReachSeconds);
     }
-    ResetAngle();
     return {sub, point};
+}
+
+RotateContent::Obj RotateContent::Add() {
+    Obj slot = NewSlot(true);
+    entity().SetActive(true);
+    ResetAngle();
+    return slot;
+}
+
+void RotateContent::BindSetPostion(Platform::Entity* rotObj) {
+    Common::Trans::SetPosition* follower = Follower(rotObj, "BindSetPostion");
+    if (!follower) {
+        return;
+    }
+    Obj slot = NewSlot(true);
+    follower->setEnabled(true);
+    follower->target = slot.point;
+    ResetAngle();
+}
+
+void RotateContent::BindSetPostion2(Platform::Entity* rotObj) {
+    Common::Trans::SetPosition* follower = Follower(rotObj, "BindSetPostion2");
+    if (!follower) {
+        return;
+    }
+    follower->target = NewSlot(false).sub;
+    ResetAngle();
 }
 
 void RotateContent::Remove(const Obj& obj) {

@@ -2,6 +2,7 @@
 
 #include "common/collections/map.h"
 #include "common/func/enum_funcs.h"
+#include "common/trans/set_position.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/entity.h"
@@ -37,12 +38,24 @@ class RotateContent : public Platform::Component {
     // Destroys the slot now, keeps this object active only while it has slots left, and
     // spreads the rest.
     void Remove(const Obj& obj);
+    // As Add, without activating this object, then enables the Common.Trans.SetPosition of
+    // `rotObj` and makes it follow the new slot's point. Without such a component on `rotObj`
+    // it logs an error and adds nothing.
+    void BindSetPostion(Platform::Entity* rotObj);
+    // Adds a slot of "sub" alone, moves it out to `radius` over 0.5 s, and makes the
+    // SetPosition of `rotObj` follow it (enabled as it is); the same error without one.
+    void BindSetPostion2(Platform::Entity* rotObj);
     // Destroys every slot at the end of the frame.
     void CleanChild();
     // Turns every slot to its place in the ring over 0.25 s; nothing to do without slots.
     void ResetAngle();
 
     void OnCreate() override;
+
+  private:
+    // A new "sub" under this object, with its "point" when `withPoint`; the part standing out
+    // (the point, or the sub without one) moves out to `radius`.
+    Obj NewSlot(bool withPoint);
 };
 
 }  // namespace GamePlay::Func

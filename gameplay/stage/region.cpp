@@ -86,10 +86,10 @@ void Region::SetInterval(float time) {
     interval = time;
 }
 
-void Region::Forget(size_t index) {
-    auto at = index < inRegions.size() && inRegions[index] == temp
+void Region::Forget(size_t index, const Platform::Ref<Platform::Collider2D>& collider) {
+    auto at = index < inRegions.size() && inRegions[index] == collider
                   ? inRegions.begin() + static_cast<std::ptrdiff_t>(index)
-                  : std::find(inRegions.begin(), inRegions.end(), temp);
+                  : std::find(inRegions.begin(), inRegions.end(), collider);
     if (at != inRegions.end()) {
         inRegions.erase(at);
     }
@@ -118,10 +118,11 @@ void Region::Enter() {
         if (i >= overlapList.size()) {
             continue;
         }
-        temp = overlapList[i];
-        if (!Inside(temp)) {
-            OnEnterRegion.Invoke(temp);
-            inRegions.push_back(temp);
+        const Platform::Ref<Platform::Collider2D> found = overlapList[i];
+        temp = found;
+        if (!Inside(found)) {
+            OnEnterRegion.Invoke(found);
+            inRegions.push_back(found);
         }
     }
 }
@@ -132,15 +133,18 @@ void Region::StayOrLeave() {
         if (i >= inRegions.size()) {
             continue;
         }
-        temp = inRegions[i];
-        if (Contains(overlapList, temp)) {
+        const Platform::Ref<Platform::Collider2D> inside = inRegions[i];
+        temp = inside;
+        if (Contains(overlapList, inside)) {
             if (travalCount < 0 || (travalCount != 0 && staying < travalCount)) {
-                iterator.Invoke(temp);
+                iterator.Invoke(inside);
             }
             ++staying;
         } else {
-            OnLeaveRegion.Invoke(temp);
-            Forget(i);
+            // Out of the list before its listeners run: one that disables the region (a
+            // bullet recycled on leaving) must not see it reported a second time.
+            Forget(i, inside);
+            OnLeaveRegion.Invoke(inside);
         }
     }
 }

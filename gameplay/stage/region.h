@@ -92,8 +92,8 @@ class Region : public Platform::Component {
     bool Inside(const Platform::Ref<Platform::Collider2D>& collider) const;
     void Enter();
     void StayOrLeave();
-    // Removes `temp`, expected at `index` of inRegions, wherever a listener left it.
-    void Forget(size_t index);
+    // Removes `collider`, expected at `index` of inRegions, wherever a listener left it.
+    void Forget(size_t index, const Platform::Ref<Platform::Collider2D>& collider);
 };
 
 }  // namespace GamePlay::Func

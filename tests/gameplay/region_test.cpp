@@ -226,6 +226,27 @@ TEST_F(RegionTest, StandsStillAtTimeScaleZeroAndTakesANewIntervalWhenEnabledAgai
     EXPECT_EQ(Take(), (std::vector<std::string>{"enter enemy", "travel enemy"}));
 }
 
+TEST_F(RegionTest, AListenerThatDisablesTheRegionOnALeaveGetsEachLeaveOnce) {
+    Region* region = MakeRegion(2);
+    std::vector<Platform::Entity*> enemies;
+    for (const char* name : {"a", "b", "c"}) {
+        enemies.push_back(Enemy(name, {0, 0}));
+    }
+    Run(0.1f);
+    region->OnLeaveRegion += [&](Ref<Collider2D>) { region->setEnabled(false); };
+    for (Platform::Entity* e : enemies) {
+        e->transform().setPosition({9, 9, 0});
+    }
+    physics().SyncTransforms();
+    Take();
+    region->Check(false);
+    EXPECT_TRUE(region->inRegions.empty());
+    for (const char* leave : {"leave a", "leave b", "leave c"}) {
+        EXPECT_EQ(Count(leave), 1) << leave;  // each once, none twice
+    }
+    EXPECT_FALSE(region->enabled());
+}
+
 TEST_F(RegionTest, DestroyingTheRegionReportsTheLeavesThenDropsTheListeners) {
     Region* region = MakeRegion(1);
     Enemy("enemy", {0, 0});

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/tween/tween_system.h"
 #include "support/vec_expect.h"
 
 namespace GamePlay::Func {
@@ -112,6 +114,48 @@ TEST_F(RotateContentTest, CleanChildDestroysEverySlotAtTheEndOfTheFrame) {
     world.Tick(0.125f);
     EXPECT_EQ(owner->transform().childCount(), 0u);
     EXPECT_FALSE(slots[1].point);
+}
+
+TEST_F(RotateContentTest, BindSetPostionMakesAnObjectFollowANewSlotsPoint) {
+    owner->SetActive(false);
+    Platform::Entity* orb = world.CreateEntity("orb");
+    auto* follow = orb->AddComponent<Common::Trans::SetPosition>(
+        [](Common::Trans::SetPosition& s) { s.setEnabled(false); });
+    owner->SetActive(true);
+    owner->SetActive(false);
+    ring->BindSetPostion(orb);
+    EXPECT_FALSE(owner->activeSelf());  // not activated
+    owner->SetActive(true);
+    EXPECT_TRUE(follow->enabled());
+    ASSERT_TRUE(follow->target);
+    EXPECT_EQ(follow->target->name(), "point");
+    Run(0.625f);  // it follows one frame behind the point, which the tweens move after it
+    ExpectNear(orb->transform().position(), {0, 2, 0});
+}
+
+TEST_F(RotateContentTest, BindSetPostion2BindsTheSubItselfAndTheSpreadTakesOverItsTweens) {
+    Platform::Entity* orb = world.CreateEntity("orb");
+    orb->transform().setPosition({5, 5, 0});
+    auto* follow = orb->AddComponent<Common::Trans::SetPosition>();
+    ring->BindSetPostion2(orb);
+    ASSERT_TRUE(follow->target);
+    EXPECT_EQ(follow->target->name(), "sub");
+    EXPECT_EQ(follow->target->transform().childCount(), 0u);
+    // Spreading the slots kills each slot's tweens, the sub's move out included.
+    EXPECT_EQ(world.GetSystem<Platform::TweenSystem>().TweensOf(*follow->target).size(), 1u);
+    Run(0.5f);
+    ExpectNear(orb->transform().position(), follow->target->transform().position());
+}
+
+TEST_F(RotateContentTest, BindingAnObjectWithoutSetPositionIsAnErrorThatAddsNoSlot) {
+    Platform::Entity* bare = world.CreateEntity("bare");
+    Platform::LogCapture log;
+    ring->BindSetPostion(bare);
+    ring->BindSetPostion2(nullptr);
+    EXPECT_TRUE(log.Contains(
+        "RotateContent.BindSetPostion: 'bare' has no Common.Trans.SetPosition to follow"));
+    EXPECT_TRUE(log.Contains("RotateContent.BindSetPostion2: 'nothing' has no"));
+    EXPECT_EQ(owner->transform().childCount(), 0u);
 }
 
 }  // namespace
