@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "app/stand_in_services.h"
 #include "common/resource/mgr.h"
 #include "common/resource/startup_hooks.h"
 #include "gameplay/startup/startup_hooks.h"
@@ -16,6 +17,7 @@
 #include "reflect/config/register.h"
 #include "reflect/gameplay/register.h"
 #include "reflect/script_host/register.h"
+#include "reflect/services/register.h"
 #include "script_host/startup/startup_hooks.h"
 
 namespace Quorvel::App {
@@ -66,6 +68,8 @@ void RegisterLayers() {
         Platform::Reflect::ProcessRegistry());
     Platform::Reflect::Generated::config::RegisterGeneratedTypes(
         Platform::Reflect::ProcessRegistry());
+    Platform::Reflect::Generated::services::RegisterGeneratedTypes(
+        Platform::Reflect::ProcessRegistry());
     Common::Resource::AddStartupHooks();
     GamePlay::Js::AddStartupHooks();
     GamePlay::AddStartupHooks();
@@ -74,6 +78,7 @@ void RegisterLayers() {
 int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFolder,
                   std::unique_ptr<Platform::DocumentReader> reader, float deltaTime,
                   int64_t maxFrames) {
+    ConnectStandInServices(world);
     Platform::AssetLoader& loader = world.GetSystem<Platform::AssetLoader>();
     bool canReadScenes = reader != nullptr;
     if (reader) {

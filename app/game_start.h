@@ -17,8 +17,9 @@ std::string FirstScene(const std::filesystem::path& contentFolder);
 // start-up hooks; once per process.
 void RegisterLayers();
 
-// Brings `world` to its first tick on `contentFolder`: installs `reader` (scenes, templates
-// and settings need one), runs the modules-loaded hooks, initialises the loader on the folder,
+// Brings `world` to its first tick on `contentFolder`: connects the outside services to the
+// SDK stand-ins on `world`'s frames, installs `reader` (scenes, templates and settings need
+// one), runs the modules-loaded hooks, initialises the loader on the folder,
 // loads the catalogue's first scene (single mode, through Mgr::LoadScene) and then runs the
 // first-scene hooks, ticking `deltaTime` until each step is done. Without a reader or a first
 // scene the scene load is skipped with a warning. Returns the frames ticked; throws

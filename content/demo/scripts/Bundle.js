@@ -5,6 +5,7 @@ const { Hero } = require('./game/hero');
 const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
 const { Battle } = require('./game/battle');
+const services = require('./game/ad_flow');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -46,6 +47,11 @@ manager.JsOnInitDone = () => {
     console.log(`bundle: ready, ${hero.describe()}`);
     logTables();
     firstSecond().catch((error) => console.error('bundle: first second failed', error));
+    services.setUpAds();
+    services
+        .watchRewardedVideo('demo-player', clock)
+        .then((outcome) => console.log(`bundle: rewarded video ${outcome}`));
+    services.checkAccount().then((account) => console.log(`bundle: ${account}`));
     battle.start();
 };
 manager.JsOnUpdate = (dt) => {
