@@ -2,6 +2,7 @@
 
 #include "common/object_pool/pool_extensions.h"
 #include "config/cfg/cfg_item.h"
+#include "gameplay/item/count_gem_visible.h"
 #include "item_world.h"
 
 namespace ItemTest {
@@ -117,6 +118,16 @@ TEST_F(PickUpTest, TheMagnetFliesItemsToTheHeroWhoPicksThemUp) {
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_FALSE(gem->entity().activeInHierarchy());
     EXPECT_TRUE(env->collector()->collects.empty());
+}
+
+TEST_F(PickUpTest, TheGemCounterFollowsVisibilityOncePerChange) {
+    auto* counter = world.CreateEntity("Shown")->AddComponent<Quorvel::Item::CountGemVisible>();
+    counter->OnBecameVisible();
+    counter->OnBecameVisible();
+    EXPECT_EQ(env->visibleGems, 1);
+    counter->OnBecameInvisible();
+    counter->OnBecameInvisible();
+    EXPECT_EQ(env->visibleGems, 0);
 }
 
 class AttractorTest : public ItemWorld {
