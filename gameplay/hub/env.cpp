@@ -44,6 +44,7 @@ void Env::OnCreate() {
     transformMainCamera = Platform::Ref<Platform::Entity>(&camera->entity());
     ins_ = Platform::Ref<Env>(this);
     res = Platform::Ref<Res>(Res::ins());
+    collector_ = std::make_unique<Item::Attractor>(this);
 
     glm::vec2 view(
         Common::Utils::GetCameraViewWorldBounds(*camera, Common::Utils::screenRect().size()).size);

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/func/map_list.h"
 #include "common/utils/waits.h"
 #include "gameplay/hub/game_event.h"
+#include "gameplay/item/attractor.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/entity.h"
@@ -85,6 +87,8 @@ class Env : public Platform::Component {
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.
     QUORVEL_HIDDEN Common::Func::Flags<int> spFlags;
+    // The battle's attractor, created with the hub; lives as long as the hub.
+    Item::Attractor* collector() const { return collector_.get(); }
     // The rectangles centred on the camera: the inner and outer spawn rectangles, the view and
     // the enlarged view.
     Common::Func::ClampedRect innerSpawnRect;
@@ -158,6 +162,7 @@ class Env : public Platform::Component {
     Platform::Function<void()> onWallSizeChange_;
     Platform::Function<void(int)> onGetSp_;
     Platform::Function<void(int, int)> onSkillDamage_;
+    std::unique_ptr<Item::Attractor> collector_;
     static inline Platform::Ref<Env> ins_;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "gameplay/item/iitem.h"
 
 namespace Quorvel::Item {
 
 // What the hub needs of an item lying on the ground: the drop starts it, the batched removal
 // ends it. The pick-up component derives from it and keeps itself in Env::items while it lies
 // on the ground.
-class GroundItem : public Platform::Component {
+class GroundItem : public IItem {
   public:
     // Starts the item's life with its item id and the amount it hands over.
     virtual void Init(int id, int num) = 0;

@@ -169,6 +169,8 @@ TEST_F(HubTest, AnEnemyRecycledAndRespawnedDuringTheRemovalIsLeftInItsNewLife) {
 // An item on the ground that keeps itself in the hub's list.
 class TestItem : public Quorvel::Item::GroundItem {
   public:
+    int id() const override { return 0; }
+    void Touch() override {}
     void Init(int, int) override {}
     void Remove() override { removed = true; }
     bool removed = false;
