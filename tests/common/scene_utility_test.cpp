@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/func/camera_follow_2d.h"
+#include "common/func/dont_destroy_on_load.h"
 #include "common/func/interval_excute.h"
 #include "common/func/line_box_2d.h"
 #include "common/func/random_rot.h"
 #include "common/func/random_show_child.h"
 #include "common/func/show_fps.h"
 #include "common/sprite/sprite_loop_order.h"
+#include "common/sprite/sprite_random.h"
 #include "common/trans/set_position.h"
 #include "common/trans/set_scale.h"
 #include "platform/core/random.h"
@@ -223,6 +226,31 @@ TEST_F(SceneUtilityTest, RandomRotSetsOnlyTheSelectedAxisEachTimeItIsEnabled) {
     rot->asixFuncs.sub = Common::Func::ENUM_ASIX::Z;
     rot->setEnabled(true);
     EXPECT_EQ(e->transform().localEulerAngles(), glm::vec3(10, 123, 45));
+}
+
+TEST_F(SceneUtilityTest, SpriteRandomGivesThePickedSpriteEachTimeItIsEnabled) {
+    Platform::Sprite first("first", nullptr, Platform::Rect{});
+    Platform::Sprite second("second", nullptr, Platform::Rect{});
+    Platform::Entity* e = Make("random sprite");
+    e->SetActive(false);
+    auto* renderer = e->AddComponent<Platform::SpriteRenderer>();
+    auto* random = e->AddComponent<Quorvel::Sprite::SpriteRandom>();
+    random->spRender = renderer;
+    random->randomList = {&first, &second};
+    Platform::Random::Instance().Script({1, 0});
+    e->SetActive(true);
+    EXPECT_EQ(renderer->sprite.get(), &second);
+    random->setEnabled(false);
+    random->setEnabled(true);
+    EXPECT_EQ(renderer->sprite.get(), &first);
+}
+
+TEST_F(SceneUtilityTest, DontDestroyOnLoadMovesItsObjectToThePersistentSceneWhenItStarts) {
+    Platform::Entity* keep = Make("keep");
+    keep->AddComponent<Common::Func::DontDestroyOnLoad>();
+    EXPECT_EQ(&keep->scene(), &world.activeScene());
+    Frames(1);
+    EXPECT_EQ(&keep->scene(), &world.persistentScene());
 }
 
 }  // namespace
