@@ -12,12 +12,14 @@
 #include "common/func/random_rot.h"
 #include "common/func/random_show_child.h"
 #include "common/func/show_fps.h"
+#include "common/func/update_body_angle.h"
 #include "common/sprite/sprite_loop_order.h"
 #include "common/sprite/sprite_random.h"
 #include "common/trans/set_position.h"
 #include "common/trans/set_scale.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/label.h"
 
@@ -251,6 +253,21 @@ TEST_F(SceneUtilityTest, DontDestroyOnLoadMovesItsObjectToThePersistentSceneWhen
     EXPECT_EQ(&keep->scene(), &world.activeScene());
     Frames(1);
     EXPECT_EQ(&keep->scene(), &world.persistentScene());
+}
+
+TEST_F(SceneUtilityTest, UpdateBodyAngleFacesTheVelocityOnTheSelectedAxis) {
+    Platform::Entity* e = Make("mover");
+    e->transform().setLocalEulerAngles({5, 6, 7});
+    auto* body = e->AddComponent<Platform::Rigidbody2D>();
+    body->setBodyType(Platform::RigidbodyType2D::Kinematic);
+    auto* face = e->AddComponent<Common::Func::UpdateBodyAngle>();
+    face->asixFuncs.sub = Common::Func::ENUM_ASIX::Z;
+    face->offset = 10;
+    body->setVelocity({-1, 0});
+    world.Tick(world.time().fixedDeltaTime());
+    EXPECT_NEAR(e->transform().localEulerAngles().z, 100.0f, 1e-3f);
+    EXPECT_EQ(e->transform().localEulerAngles().x, 5.0f);
+    EXPECT_EQ(e->transform().localEulerAngles().y, 6.0f);
 }
 
 }  // namespace
