@@ -6,6 +6,7 @@
 #include "common/func/loop_count.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/markers.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace Quorvel::Sprite {
@@ -15,7 +16,7 @@ namespace Quorvel::Sprite {
 class SpriteLoopOrder : public Platform::Component {
   public:
     // One counter of length 1000 per key, shared by the process.
-    static Common::Collections::Map<std::string, Common::Func::LoopCount> order;
+    QUORVEL_HIDDEN static Common::Collections::Map<std::string, Common::Func::LoopCount> order;
     std::string key;
     // The sprite renderer on the same object, taken when created.
     Platform::Ref<Platform::SpriteRenderer> spRender;

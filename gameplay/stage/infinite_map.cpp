@@ -1,7 +1,6 @@
 #include "gameplay/stage/infinite_map.h"
 
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,7 +8,6 @@
 #include "common/func/bounds_define.h"
 #include "common/utils/transforms.h"
 #include "platform/core/entity.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/tasks/scheduler.h"
 #include "platform/tasks/when_all.h"
@@ -69,20 +67,10 @@ Platform::Task<void> InfiniteMap::BuildTiles(Platform::Ref<InfiniteMap> self,
     for (size_t i = 0; i < kTileCount; ++i) {
         arrivals.push_back(AwaitTile(self, templateTile.InstantiateAsync(), i));
     }
-    std::exception_ptr failure;
-    try {
-        co_await Platform::WhenAll(std::move(arrivals));
-        if (InfiniteMap* map = self.get()) {
-            map->ComputeOffsets();
-            map->setCenterTile(map->tiles.front().get());
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        Platform::Log::ErrorF("InfiniteMap: the ground was not built: {}",
-                              Platform::World::Describe(failure));
-        std::rethrow_exception(failure);
+    co_await Platform::WhenAll(std::move(arrivals));
+    if (InfiniteMap* map = self.get()) {
+        map->ComputeOffsets();
+        map->setCenterTile(map->tiles.front().get());
     }
 }
 

@@ -144,11 +144,15 @@ TEST_F(InfiniteMapTest, ChecksWaitForTheIntervalAndStopWithTheComponent) {
     MoveCamera({12, 0});
     Frames(1);
     EXPECT_EQ(map->centerTile(), centre) << "no check before a full interval";
+    Platform::Ref<Platform::Entity> first = map->tiles[0];
     Platform::Ref<InfiniteMap> alive(map);
     world.Destroy(map);
+    map = nullptr;
     Frames(20);
     EXPECT_EQ(alive.get(), nullptr);
-    EXPECT_EQ(LocalOf(0), glm::vec2(0, 0)) << "a destroyed ground checks no more";
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(first->transform().localPosition(), glm::vec3(0))
+        << "a destroyed ground checks no more";
 }
 
 TEST_F(InfiniteMapTest, ATemplateWithoutABoxFailsAndLeavesTheTilesWithoutACentre) {
