@@ -1,36 +1,48 @@
 # make run   - build, then run the quorvel runner on the bundled demo content
-# make test  - install dependencies, build, run every test; then again under ASan + UBSan
+# make test  - install dependencies, build, run the shape checks and every test; then again
+#              under ASan + UBSan
 # make bench - build and run the benchmarks
+# The builds are the presets of CMakePresets.json; warnings are errors here, as in CI
+# (WERROR=OFF turns that off).
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+WERROR ?= ON
+CONFIGURE = cmake --preset $(1) -DQUORVEL_WARNINGS_AS_ERRORS=$(WERROR) >/dev/null
 
-.PHONY: deps build build-asan run test test-normal test-asan bench format
+.PHONY: deps build build-asan build-bench run check test test-normal test-asan bench format
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build -j $(JOBS)
+	@$(call CONFIGURE,default)
+	@cmake --build --preset default -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B build-asan $(CMAKE_FLAGS) -DQUORVEL_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS)
+	@$(call CONFIGURE,asan)
+	@cmake --build --preset asan -j $(JOBS)
+
+build-bench: deps
+	@$(call CONFIGURE,bench)
+	@cmake --build --preset bench -j $(JOBS)
 
 run: build
 	./build/app/quorvel run content/demo
 
 test-normal: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
 test-asan: build-asan
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
-test: test-normal test-asan
+# The shape of the code: the layer rule and the formatting.
+check:
+	@scripts/check-layers.sh
+	@scripts/check-format.sh
 
-bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+test: check test-normal test-asan
+
+bench: build-bench
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

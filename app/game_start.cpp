@@ -1,7 +1,5 @@
 #include "app/game_start.h"
 
-#include <simdjson.h>
-
 #include <stdexcept>
 
 #include "app/stand_in_services.h"
@@ -9,6 +7,7 @@
 #include "common/resource/startup_hooks.h"
 #include "gameplay/startup/startup_hooks.h"
 #include "platform/assets/asset_loader.h"
+#include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
 #include "platform/core/log.h"
 #include "platform/reflect/process_registry.h"
@@ -22,14 +21,15 @@
 namespace Quorvel::App {
 namespace {
 
-// Ticks until `handle` ended; the frames ticked.
-int64_t TickUntilDone(Platform::World& world, const Platform::OperationHandle& handle,
-                      float deltaTime, int64_t maxFrames, const std::string& what) {
-    int64_t frames = 0;
+// Ticks until `handle` ended or `frames` reached `maxFrames`; false in the second case.
+// Throws std::runtime_error when the handle failed.
+bool TickUntilDone(Platform::World& world, const Platform::OperationHandle& handle, float deltaTime,
+                   int64_t maxFrames, int64_t& frames, const std::string& what) {
     while (!handle.isDone()) {
         if (frames >= maxFrames) {
-            throw std::runtime_error(what + " did not finish within " + std::to_string(maxFrames) +
-                                     " frames");
+            Platform::Log::InfoF("quorvel: {} had not finished when the {} frames ran out", what,
+                                 maxFrames);
+            return false;
         }
         world.Tick(deltaTime);
         ++frames;
@@ -37,28 +37,10 @@ int64_t TickUntilDone(Platform::World& world, const Platform::OperationHandle& h
     if (handle.status() == Platform::AssetStatus::Failed) {
         throw std::runtime_error(what + " failed: " + handle.error());
     }
-    return frames;
+    return true;
 }
 
 }  // namespace
-
-std::string FirstScene(const std::filesystem::path& contentFolder) {
-    std::optional<std::string> text =
-        Platform::ContentFolder(contentFolder).ReadFile("catalog.json");
-    if (!text) {
-        throw std::runtime_error("catalog.json cannot be read in " + contentFolder.string());
-    }
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(*text).get(root) != simdjson::SUCCESS) {
-        throw std::runtime_error("catalog.json is not valid JSON");
-    }
-    std::string_view scene;
-    if (root["firstScene"].get(scene) != simdjson::SUCCESS) {
-        return {};
-    }
-    return std::string(scene);
-}
 
 void RegisterLayers() {
     Platform::Reflect::Generated::common::RegisterGeneratedTypes(
@@ -83,9 +65,12 @@ int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFo
     }
     Platform::StartupHooks::Run(Platform::StartupPhase::ModulesLoaded);
 
-    int64_t frames = TickUntilDone(world, loader.Initialize(Platform::ContentFolder(contentFolder)),
-                                   deltaTime, maxFrames, "the catalogue");
-    std::string first = FirstScene(contentFolder);
+    int64_t frames = 0;
+    if (!TickUntilDone(world, loader.Initialize(Platform::ContentFolder(contentFolder)), deltaTime,
+                       maxFrames, frames, "the catalogue")) {
+        return frames;
+    }
+    const std::string first = loader.catalog()->firstScene();
     if (first.empty()) {
         Platform::Log::Warning("quorvel: the catalogue names no firstScene; no scene is loaded");
     } else if (!canReadScenes) {
@@ -95,8 +80,10 @@ int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFo
         Platform::Log::InfoF("quorvel: loading the first scene '{}'", first);
         Platform::SceneHandle scene =
             Common::Resource::Mgr::LoadScene(first, Platform::SceneLoadMode::Single, true, 0);
-        frames += TickUntilDone(world, scene, deltaTime, maxFrames - frames,
-                                "the first scene '" + first + "'");
+        if (!TickUntilDone(world, scene, deltaTime, maxFrames, frames,
+                           "the first scene '" + first + "'")) {
+            return frames;
+        }
     }
     Platform::StartupHooks::Run(Platform::StartupPhase::FirstSceneReady);
     return frames;

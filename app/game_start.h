@@ -9,10 +9,6 @@
 
 namespace Quorvel::App {
 
-// The catalogue's "firstScene" of the folder; empty when it names none. Throws
-// std::runtime_error when catalog.json is missing or malformed.
-std::string FirstScene(const std::filesystem::path& contentFolder);
-
 // Registers the reflected layers the runner links in the process registry and adds their
 // start-up hooks; once per process.
 void RegisterLayers();
@@ -22,9 +18,10 @@ void RegisterLayers();
 // one), runs the modules-loaded hooks, initialises the loader on the folder,
 // loads the catalogue's first scene (single mode, through Mgr::LoadScene) and then runs the
 // first-scene hooks, ticking `deltaTime` until each step is done. Without a reader or a first
-// scene the scene load is skipped with a warning. Returns the frames ticked; throws
-// std::runtime_error when the catalogue or the first scene fails to load, or a step does not
-// finish within `maxFrames`.
+// scene the scene load is skipped with a warning. Ticks at most `maxFrames` frames: when they
+// run out before a step is done, it says so in the log and returns, the later steps not taken.
+// Returns the frames ticked; throws std::runtime_error when the catalogue or the first scene
+// fails to load.
 int64_t StartGame(Platform::World& world, const std::filesystem::path& contentFolder,
                   std::unique_ptr<Platform::DocumentReader> reader, float deltaTime,
                   int64_t maxFrames);

@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/reflect/process_registry.h"
 #include "platform/serialize/registry_document_reader.h"
+#include "platform/tasks/unhandled_failures.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int Run(const Quorvel::App::RunOptions& options) {
         return 1;
     }
     Platform::Random::Instance().Seed(options.seed);
+    const int64_t failuresBefore = Platform::UnhandledTaskFailures();
     Quorvel::App::RegisterLayers();
     Platform::World world;
     auto started = std::chrono::steady_clock::now();
@@ -60,6 +62,12 @@ int Run(const Quorvel::App::RunOptions& options) {
     std::printf("quorvel: %lld frames, %.3f s game time, %.3f s real time\n",
                 static_cast<long long>(world.time().frameCount()), world.time().time(),
                 realSeconds);
+    // Each such failure is already in the log; the run only reports that it failed.
+    if (int64_t failures = Platform::UnhandledTaskFailures() - failuresBefore) {
+        std::fprintf(stderr, "quorvel: the run failed: %lld unhandled failure%s, logged above\n",
+                     static_cast<long long>(failures), failures == 1 ? "" : "s");
+        return 1;
+    }
     return 0;
 }
 

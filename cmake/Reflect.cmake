@@ -67,7 +67,7 @@ function(quorvel_reflect layer)
 
   add_library(${target} STATIC ${sources})
   add_dependencies(${target} ${target}_generate)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  quorvel_library_interface(${target} PUBLIC)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   # Each generated file includes its own header and those defining the types its members

@@ -5,7 +5,9 @@
 
 #include "common/collections/nullable.h"
 
-// Vectors are keys by value: glm's own std::hash for its vector types.
+// Vectors are keys by value: glm's own std::hash for its vector types. glm's setup comes
+// first: the hash extension reads glm's message switch, and prints a note, when it is unset.
+#include <glm/glm.hpp>
 #ifndef GLM_ENABLE_EXPERIMENTAL
 #define GLM_ENABLE_EXPERIMENTAL
 #endif

@@ -1,21 +1,8 @@
 #include "common/func/collector_index.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "platform/core/type_name.h"
 
 namespace Common::Func::detail {
-namespace {
-
-std::string Readable(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
-
-}  // namespace
 
 void CollectorIndex::Clear() {
     dic_.clear();
@@ -34,7 +21,8 @@ Platform::Object* CollectorIndex::Find(const std::string& key) const {
 void CollectorIndex::ThrowTypeError(const std::string& key, const Platform::Object& found,
                                     const std::type_info& wanted) {
     throw CollectorTypeError("GetObj: the object under '" + key + "' is a " +
-                             Readable(typeid(found)) + ", not a " + Readable(wanted));
+                             Platform::ReadableTypeName(typeid(found)) + ", not a " +
+                             Platform::ReadableTypeName(wanted));
 }
 
 }  // namespace Common::Func::detail

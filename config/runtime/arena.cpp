@@ -8,7 +8,7 @@ namespace {
 
 // Large enough that a big registry (tens of megabytes) takes about a hundred chunks, small
 // enough that a registry of a few records wastes little.
-constexpr size_t kChunkBytes = 256 * 1024;
+constexpr size_t kChunkBytes = size_t{256} * 1024;
 
 }  // namespace
 

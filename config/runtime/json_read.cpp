@@ -1,33 +1,15 @@
 #include "config/runtime/json_read.h"
 
+#include "platform/core/mismatch.h"
+#include "platform/serialize/json_found.h"
+
 namespace cfg::json {
 
 using simdjson::dom::element;
-using simdjson::dom::element_type;
-
-const char* KindName(const element& value) {
-    switch (value.type()) {
-        case element_type::ARRAY:
-            return "an array";
-        case element_type::OBJECT:
-            return "an object";
-        case element_type::INT64:
-        case element_type::UINT64:
-        case element_type::DOUBLE:
-            return "a number";
-        case element_type::STRING:
-            return "a string";
-        case element_type::BOOL:
-            return "a boolean";
-        case element_type::NULL_VALUE:
-            return "null";
-    }
-    return "an unknown value";
-}
 
 void FailKind(const char* expected, const element& value) {
-    throw SerializationException(std::string("expected ") + expected + ", found " +
-                                 KindName(value));
+    throw SerializationException(
+        Platform::Mismatch(expected, Platform::Serialize::DescribeJson(value)));
 }
 
 namespace {
@@ -59,13 +41,13 @@ std::string_view TypeName(const element& json, const char* expected) {
     }
     std::string_view name;
     if (type.get(name) != simdjson::SUCCESS) {
-        FailTypeMember(std::string("expected ") + expected + ", found " + KindName(type));
+        FailTypeMember(Platform::Mismatch(expected, Platform::Serialize::DescribeJson(type)));
     }
     return name;
 }
 
 void FailTypeName(std::string_view found, const char* expected) {
-    FailTypeMember(std::string("expected ") + expected + ", found \"" + std::string(found) + "\"");
+    FailTypeMember(Platform::Mismatch(expected, Platform::FoundText(found)));
 }
 
 }  // namespace cfg::json

@@ -24,9 +24,7 @@
 
 namespace cfg::json {
 
-// "a number", "a string", "null", ...: a value's JSON kind for error messages.
-const char* KindName(const simdjson::dom::element& value);
-// The serialization error "expected <expected>, found <kind of value>".
+// The serialization error "expected <expected>, found <the value>" (Platform::Mismatch).
 [[noreturn]] void FailKind(const char* expected, const simdjson::dom::element& value);
 
 // Element readers: one JSON value to one stored value, inline as they run for every value.

@@ -7,6 +7,8 @@
 #include "config/runtime/arena.h"
 #include "config/runtime/json_read.h"
 #include "config/runtime/table.h"
+#include "platform/core/mismatch.h"
+#include "platform/serialize/json_found.h"
 
 namespace cfg {
 
@@ -19,8 +21,8 @@ void ForEachRecord(std::string_view fileName, const simdjson::dom::element& root
                    Visit visit) {
     simdjson::dom::array array;
     if (root.get(array) != simdjson::SUCCESS) {
-        SerializationException error(std::string("expected a root array of records, found ") +
-                                     json::KindName(root));
+        SerializationException error(
+            Platform::Mismatch("a root array of records", Platform::Serialize::DescribeJson(root)));
         error.SetLocation(fileName, std::nullopt);
         throw error;
     }

@@ -10,6 +10,7 @@
 #include "platform/assets/asset_decoders.h"
 #include "platform/assets/asset_dependencies.h"
 #include "platform/core/entity.h"
+#include "platform/core/printable.h"
 
 namespace Platform {
 
@@ -22,7 +23,9 @@ struct AssetCache::Entry {
 
     Object* asset() const { return owned ? owned.get() : root.get(); }
     EntryToken token() const { return {catalog.key, id}; }
-    std::string source() const { return fmt::format("'{}' ({})", catalog.key, catalog.path); }
+    std::string source() const {
+        return fmt::format("'{}' ({})", Printable(catalog.key), Printable(catalog.path));
+    }
 
     uint64_t id = 0;
     CatalogEntry catalog;
@@ -148,8 +151,8 @@ void AssetCache::Step(const EntryToken& token) {
         } else if (entry->dependencies.complete()) {
             ReadDocument(*entry);
         } else {
-            PushProgress(*entry, entry->dependencies.fraction() * entry->dependencies.size() /
-                                     (entry->dependencies.size() + 1.0f));
+            const auto count = static_cast<float>(entry->dependencies.size());
+            PushProgress(*entry, entry->dependencies.fraction() * count / (count + 1.0f));
         }
     }
 }
@@ -160,20 +163,18 @@ void AssetCache::ReadFile(Entry& entry) {
         Fail(entry, fmt::format("{}: the asset catalogue is not initialised", entry.source()));
         return;
     }
-    if (!env_.folder->Resolve(catalog.path)) {
-        Fail(entry, fmt::format("{}: the path leaves the content folder", entry.source()));
+    ContentFolder::ReadResult read = env_.folder->Read(catalog.path);
+    if (!read) {
+        // The reason names the path already.
+        Fail(entry, fmt::format("'{}': {}", Printable(catalog.key), read.error));
         return;
     }
-    std::optional<std::string> bytes = env_.folder->ReadFile(catalog.path);
-    if (!bytes) {
-        Fail(entry, fmt::format("{}: the file cannot be read", entry.source()));
-        return;
-    }
+    std::string& bytes = *read.bytes;
     std::string name = std::filesystem::path(catalog.path).stem().string();
     if (IsBinaryKind(catalog.kind)) {
         try {
             DecodedAsset decoded =
-                DecodeAsset(catalog.kind, std::move(name), *bytes, entry.source());
+                DecodeAsset(catalog.kind, std::move(name), bytes, entry.source());
             entry.owned = std::move(decoded.asset);
             entry.backing = std::move(decoded.backing);
         } catch (const std::exception& error) {
@@ -194,12 +195,12 @@ void AssetCache::ReadFile(Entry& entry) {
     }
     std::vector<std::string> keys;
     try {
-        keys = env_.reader->Dependencies(*bytes, entry.source());
+        keys = env_.reader->Dependencies(bytes, entry.source());
     } catch (const std::exception& error) {
         Fail(entry, error.what());
         return;
     }
-    entry.document = std::move(*bytes);
+    entry.document = std::move(bytes);
     entry.stage = Entry::Stage::Dependencies;
     if (auto problem = entry.dependencies.Acquire(*this, *env_.catalog, keys, catalog.key,
                                                   entry.chain, entry.priority)) {

@@ -285,14 +285,22 @@ const std::string& AssetLoader::remoteBase() const {
     return state_->remoteText;
 }
 
+void AssetLoader::SetContentUpdateLimits(const ContentUpdateLimits& limits) {
+    state_->updateLimits = limits;
+}
+
+const ContentUpdateLimits& AssetLoader::contentUpdateLimits() const {
+    return state_->updateLimits;
+}
+
 OperationHandle AssetLoader::DownloadDependenciesAsync(std::string_view label, bool autoRelease) {
     auto request = std::make_shared<AssetRequest>();
     request->SetAutoRelease(autoRelease);
     std::weak_ptr<LoaderState> weak = state_;
     WhenCatalogReady(*state_, [weak, request, label = std::string(label)] {
         if (std::shared_ptr<LoaderState> state = weak.lock()) {
-            state->updates.push_back(
-                std::make_shared<ContentUpdate>(state->env, label, state->remote, request));
+            state->updates.push_back(std::make_shared<ContentUpdate>(
+                state->env, label, state->remote, state->updateLimits, request));
         }
     });
     return OperationHandle(request);

@@ -12,6 +12,7 @@
 #include "platform/assets/asset_kind_of.h"
 #include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
+#include "platform/assets/content_update_limits.h"
 #include "platform/assets/document_reader.h"
 #include "platform/assets/scene_handle.h"
 #include "platform/core/frame_system.h"
@@ -98,11 +99,18 @@ class AssetLoader : public FrameSystem {
     // below it) or an http:// or https:// URL. False, and the base is unchanged, otherwise.
     bool SetRemoteBase(std::string_view url);
     const std::string& remoteBase() const;
+    // The connect timeout, low-speed limit and size bound of content updates started later.
+    void SetContentUpdateLimits(const ContentUpdateLimits& limits);
+    const ContentUpdateLimits& contentUpdateLimits() const;
     // Downloads every catalogue entry carrying `label` whose local file does not already
-    // match the catalogue's SHA-256, verifies each against it and only then replaces the file
-    // in the content folder. Progress counts files done out of the label's entries. The first
-    // download failure or digest mismatch fails the handle with a message naming the key; the
-    // old file stays. With `autoRelease` the handle is released once it ends.
+    // match the catalogue's SHA-256, all or nothing: each file streams to a temporary file
+    // beside its target, bounded by the entry's "size" (else the limits' maxFileBytes) and
+    // hashed as it arrives; once every one matches the catalogue they all replace the old
+    // files. Progress counts files done out of the label's entries. The first download
+    // failure (a timeout or a stall among them), oversized file or digest mismatch fails the
+    // handle with a message naming the key and the address; the folder then stays as it was
+    // and only the update's own temporary files are removed. With `autoRelease` the handle is
+    // released once it ends.
     OperationHandle DownloadDependenciesAsync(std::string_view label, bool autoRelease = false);
 
     void Update() override;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/assets/content_folder.h"
+#include "platform/core/printable.h"
 
 namespace Platform {
 namespace {
@@ -22,7 +23,7 @@ constexpr KindName kKindNames[] = {
 };
 
 [[noreturn]] void Fail(std::string_view source, std::string_view key, std::string_view what) {
-    throw std::runtime_error(fmt::format("{}: entry '{}': {}", source, key, what));
+    throw std::runtime_error(fmt::format("{}: entry '{}': {}", source, Printable(key), what));
 }
 
 std::string RequireString(simdjson::dom::object entry, const char* field, std::string_view source,
@@ -74,6 +75,14 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
         throw std::runtime_error(fmt::format("{}: \"entries\" must be an object", source));
     }
     Catalog catalog;
+    simdjson::dom::element first;
+    if (root["firstScene"].get(first) == simdjson::SUCCESS) {
+        std::string_view text;
+        if (first.get(text) != simdjson::SUCCESS) {
+            throw std::runtime_error(fmt::format("{}: \"firstScene\" must be a string", source));
+        }
+        catalog.firstScene_ = text;
+    }
     for (auto field : entries) {
         std::string key(field.key);
         simdjson::dom::object entry;
@@ -89,6 +98,9 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
         }
         parsed.kind = *assetKind;
         parsed.path = RequireString(entry, "path", source, key, true);
+        if (parsed.path.find('\0') != std::string::npos) {
+            Fail(source, key, fmt::format("path '{}' holds a NUL byte", Printable(parsed.path)));
+        }
         if (!ContentFolder::IsSafeRelativePath(parsed.path)) {
             Fail(source, key, fmt::format("path '{}' leaves the content folder", parsed.path));
         }
@@ -97,6 +109,14 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
             parsed.guid = key;
         }
         parsed.sha256 = RequireString(entry, "sha256", source, key, false);
+        simdjson::dom::element size;
+        if (entry["size"].get(size) == simdjson::SUCCESS) {
+            uint64_t bytes = 0;
+            if (size.get(bytes) != simdjson::SUCCESS) {
+                Fail(source, key, "\"size\" must be a whole number of bytes, 0 or more");
+            }
+            parsed.size = bytes;
+        }
         simdjson::dom::array labels;
         if (entry["labels"].get(labels) == simdjson::SUCCESS) {
             for (simdjson::dom::element label : labels) {
@@ -121,11 +141,11 @@ Catalog Catalog::Parse(std::string_view json, std::string_view source) {
 }
 
 Catalog Catalog::Load(const ContentFolder& folder) {
-    std::optional<std::string> text = folder.ReadFile("catalog.json");
+    ContentFolder::ReadResult text = folder.Read("catalog.json");
     if (!text) {
-        throw std::runtime_error(fmt::format("{}: catalog.json not found", folder.root().string()));
+        throw std::runtime_error(fmt::format("{}: {}", folder.root().string(), text.error));
     }
-    return Parse(*text, (folder.root() / "catalog.json").string());
+    return Parse(*text.bytes, (folder.root() / "catalog.json").string());
 }
 
 const CatalogEntry* Catalog::Find(std::string_view key) const {

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
+#include "platform/assets/content_staging.h"
 
 namespace Platform {
 
 // True when the folder's file of `entry` exists and matches the catalogue's SHA-256.
 bool MatchesCatalog(const ContentFolder& folder, const CatalogEntry& entry);
 
-// Replaces the folder's file of `entry` with `bytes` once they match the catalogue's SHA-256:
-// writes a temporary file beside it, checks the written file's digest, then renames it over
-// the old one. Returns the reason when anything fails; the old file is then untouched.
-std::optional<std::string> InstallVerified(const ContentFolder& folder, const CatalogEntry& entry,
-                                           std::string_view bytes);
+// A staged file for `entry` beside its place in the folder (the folders on the way made as
+// needed), bounded to `maxBytes`; nullptr, with the reason in `why`, when the path leaves the
+// folder or the file cannot be created.
+std::unique_ptr<StagedFile> StageEntry(const ContentFolder& folder, const CatalogEntry& entry,
+                                       uint64_t maxBytes, std::string& why);
 
 }  // namespace Platform

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "platform/assets/content_install.h"
+#include "platform/core/printable.h"
 #include "platform/core/world.h"
 
 namespace Platform {
@@ -18,23 +21,26 @@ bool IsSha256(const std::string& text) {
            text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 }  // namespace
 
 ContentUpdate::ContentUpdate(LoaderEnv& env, std::string label, std::optional<RemoteBase> base,
-                             std::shared_ptr<AssetRequest> request)
+                             ContentUpdateLimits limits, std::shared_ptr<AssetRequest> request)
     : env_(env),
       label_(std::move(label)),
       base_(std::move(base)),
+      limits_(limits),
       request_(std::move(request)),
       queuedFrame_(env.frame()) {}
 
 bool ContentUpdate::Step() {
     if (!ended_ && request_->released()) {
-        ended_ = true;
-        for (const auto& [index, id] : inFlight_) {
-            http_->Abort(id);
-        }
-        inFlight_.clear();
+        End();
     }
     if (ended_ || !env_.Due(queuedFrame_)) {
         return ended_;
@@ -65,7 +71,7 @@ bool ContentUpdate::Start() {
     for (const CatalogEntry* entry : entries) {
         if (!IsSha256(entry->sha256)) {
             Fail(fmt::format("'{}' has no SHA-256 in the catalogue; unverified content is refused",
-                             entry->key));
+                             Printable(entry->key)));
             return false;
         }
     }
@@ -74,8 +80,10 @@ bool ContentUpdate::Start() {
             ++done_;
         } else {
             pending_.push_back(*entry);
+            pending_.back().sha256 = Lower(entry->sha256);
         }
     }
+    staged_.resize(pending_.size());
     if (base_->scheme == RemoteBase::Scheme::File) {
         try {
             sourceFolder_.emplace(base_->folder);
@@ -86,38 +94,76 @@ bool ContentUpdate::Start() {
     } else {
         http_ = &env_.world.GetSystem<HttpClient>();
     }
-    request_->SetProgress(total_ ? static_cast<float>(done_) / total_ : 0.0f);
+    request_->SetProgress(total_ ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f);
     if (pending_.empty()) {
-        Finish();
+        ended_ = true;
+        request_->Succeed();
+        return false;
+    }
+    return true;
+}
+
+uint64_t ContentUpdate::BoundOf(const CatalogEntry& entry) const {
+    return entry.size.value_or(limits_.maxFileBytes);
+}
+
+bool ContentUpdate::Stage(size_t index) {
+    std::string why;
+    staged_[index] = StageEntry(*env_.folder, pending_[index], BoundOf(pending_[index]), why);
+    if (!staged_[index]) {
+        Fail(why);
         return false;
     }
     return true;
 }
 
 void ContentUpdate::ReadNextFile() {
-    const CatalogEntry& entry = pending_[next_++];
+    size_t index = next_++;
+    const CatalogEntry& entry = pending_[index];
+    std::string key = Printable(entry.key);
     if (!sourceFolder_->Resolve(entry.path)) {
-        Fail(fmt::format("'{}': the path '{}' leaves the remote folder", entry.key, entry.path));
+        Fail(fmt::format("'{}': the path '{}' leaves the remote folder", key,
+                         Printable(entry.path)));
         return;
     }
-    std::optional<std::string> bytes = sourceFolder_->ReadFile(entry.path);
-    if (!bytes) {
-        Fail(fmt::format("'{}': cannot read {}", entry.key, base_->UrlOf(entry.path)));
+    ContentFolder::ReadResult read = sourceFolder_->Read(entry.path);
+    if (!read) {
+        Fail(fmt::format("'{}' from {}: {}", key, base_->UrlOf(entry.path), read.error));
         return;
     }
-    Install(entry, *bytes);
+    if (!Stage(index)) {
+        return;
+    }
+    if (!staged_[index]->Append(*read.bytes)) {
+        Fail(fmt::format("'{}' from {}: {}", key, base_->UrlOf(entry.path),
+                         staged_[index]->error()));
+        return;
+    }
+    Verify(index);
 }
 
 void ContentUpdate::StartTransfers() {
     while (!ended_ && next_ < pending_.size() && inFlight_.size() < kParallelTransfers) {
         size_t index = next_++;
+        if (!Stage(index)) {
+            return;
+        }
+        HttpRequest request = HttpRequest::Get(base_->UrlOf(pending_[index].path));
+        request.connectTimeoutSeconds = limits_.connectTimeoutSeconds;
+        request.lowSpeedBytesPerSecond = limits_.lowSpeedBytesPerSecond;
+        request.lowSpeedSeconds = limits_.lowSpeedSeconds;
         std::weak_ptr<ContentUpdate> weak = weak_from_this();
-        inFlight_[index] = http_->Send(HttpRequest::Get(base_->UrlOf(pending_[index].path)),
-                                       [weak, index](const HttpResponse& response) {
-                                           if (auto update = weak.lock()) {
-                                               update->TransferDone(index, response);
-                                           }
-                                       });
+        inFlight_[index] = http_->Send(
+            request,
+            [weak, index](const HttpResponse& response) {
+                if (auto update = weak.lock()) {
+                    update->TransferDone(index, response);
+                }
+            },
+            [weak, index](std::string_view piece) {
+                auto update = weak.lock();
+                return update && !update->ended_ && update->staged_[index]->Append(piece);
+            });
     }
 }
 
@@ -127,42 +173,62 @@ void ContentUpdate::TransferDone(size_t index, const HttpResponse& response) {
         return;
     }
     const CatalogEntry& entry = pending_[index];
+    std::string source =
+        fmt::format("'{}' from {}", Printable(entry.key), base_->UrlOf(entry.path));
+    if (!staged_[index]->error().empty()) {
+        Fail(fmt::format("{}: {}", source, staged_[index]->error()));
+        return;
+    }
     if (!response.succeeded()) {
         std::string reason =
             response.error.empty() ? fmt::format("HTTP {}", response.status) : response.error;
-        Fail(fmt::format("'{}' from {}: {}", entry.key, base_->UrlOf(entry.path), reason));
+        Fail(fmt::format("{}: {}", source, reason));
         return;
     }
-    Install(entry, response.body);
+    Verify(index);
     if (!ended_) {
         StartTransfers();
     }
 }
 
-void ContentUpdate::Install(const CatalogEntry& entry, std::string_view bytes) {
-    if (std::optional<std::string> problem = InstallVerified(*env_.folder, entry, bytes)) {
+void ContentUpdate::Verify(size_t index) {
+    const CatalogEntry& entry = pending_[index];
+    std::optional<std::string> digest = staged_[index]->Finish();
+    if (!digest) {
+        Fail(fmt::format("'{}': {}", Printable(entry.key), staged_[index]->error()));
+        return;
+    }
+    if (*digest != entry.sha256) {
+        Fail(fmt::format("'{}': SHA-256 mismatch (the catalogue has {}, the download is {})",
+                         Printable(entry.key), entry.sha256, *digest));
+        return;
+    }
+    ++verified_;
+    ++done_;
+    request_->SetProgress(static_cast<float>(done_) / static_cast<float>(total_));
+    if (verified_ < pending_.size()) {
+        return;
+    }
+    if (std::optional<std::string> problem = ReplaceAll(staged_)) {
         Fail(*problem);
         return;
     }
-    ++done_;
-    request_->SetProgress(static_cast<float>(done_) / total_);
-    if (done_ == total_) {
-        Finish();
-    }
+    End();
+    request_->Succeed();
 }
 
 void ContentUpdate::Fail(std::string message) {
+    End();
+    request_->Fail(fmt::format("content update '{}': {}", label_, message));
+}
+
+void ContentUpdate::End() {
     ended_ = true;
     for (const auto& [index, id] : inFlight_) {
         http_->Abort(id);
     }
     inFlight_.clear();
-    request_->Fail(fmt::format("content update '{}': {}", label_, message));
-}
-
-void ContentUpdate::Finish() {
-    ended_ = true;
-    request_->Succeed();
+    staged_.clear();  // removes the temporary files not moved in
 }
 
 }  // namespace Platform

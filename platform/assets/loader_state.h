@@ -63,6 +63,7 @@ struct LoaderState {
     std::vector<std::shared_ptr<ContentUpdate>> updates;
     std::optional<RemoteBase> remote;
     std::string remoteText;
+    ContentUpdateLimits updateLimits;
 };
 
 }  // namespace Platform

@@ -29,7 +29,13 @@ std::string PercentEncode(std::string_view segment) {
 }  // namespace
 
 std::optional<RemoteBase> RemoteBase::Parse(std::string_view url, std::string& why) {
-    while (url.size() > 1 && url.back() == '/') {
+    // Trailing slashes go, but never those of the scheme ("http://") or a file base's root.
+    size_t schemeEnd = url.find("://");
+    size_t keep = schemeEnd == std::string_view::npos ? 1 : schemeEnd + 3;
+    if (StartsWith(url, kFile)) {
+        keep = kFile.size() + 1;
+    }
+    while (url.size() > keep && url.back() == '/') {
         url.remove_suffix(1);
     }
     RemoteBase base;
@@ -46,7 +52,7 @@ std::optional<RemoteBase> RemoteBase::Parse(std::string_view url, std::string& w
     }
     for (std::string_view scheme : {"http://", "https://"}) {
         if (StartsWith(url, scheme)) {
-            if (url.size() == scheme.size()) {
+            if (url.size() == scheme.size() || url[scheme.size()] == '/') {
                 why = fmt::format("'{}': the address has no host", url);
                 return std::nullopt;
             }

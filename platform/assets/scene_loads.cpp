@@ -5,13 +5,14 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/core/printable.h"
 #include "platform/core/scene.h"
 
 namespace Platform {
 namespace {
 
 std::string SourceName(const SceneLoad& load) {
-    return fmt::format("'{}' ({})", load.entry.key, load.entry.path);
+    return fmt::format("'{}' ({})", Printable(load.entry.key), Printable(load.entry.path));
 }
 
 }  // namespace
@@ -100,15 +101,13 @@ void SceneLoads::ReadFile(SceneLoad& load) {
         Fail(load, SourceName(load) + ": the asset catalogue is not initialised");
         return;
     }
-    if (!env_.folder->Resolve(load.entry.path)) {
-        Fail(load, SourceName(load) + ": the path leaves the content folder");
+    ContentFolder::ReadResult read = env_.folder->Read(load.entry.path);
+    if (!read) {
+        // The reason names the path already.
+        Fail(load, fmt::format("'{}': {}", Printable(load.entry.key), read.error));
         return;
     }
-    std::optional<std::string> text = env_.folder->ReadFile(load.entry.path);
-    if (!text) {
-        Fail(load, SourceName(load) + ": the file cannot be read");
-        return;
-    }
+    std::optional<std::string>& text = read.bytes;
     if (!env_.reader) {
         Fail(load, SourceName(load) + ": no document reader is set");
         return;

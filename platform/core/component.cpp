@@ -1,11 +1,9 @@
 #include "platform/core/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/core/entity.h"
+#include "platform/core/type_name.h"
 #include "platform/core/world.h"
 
 namespace Platform {
@@ -32,12 +30,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 std::string Component::typeName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
-    return name;
+    return ReadableTypeName(typeid(*this));
 }
 
 }  // namespace Platform

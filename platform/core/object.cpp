@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/core/ref.h"
+#include "platform/core/type_name.h"
+
 namespace Platform {
 namespace {
 
@@ -73,5 +76,9 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     const Slot& entry = table.slots[slot];
     return entry.generation == generation ? entry.object : nullptr;
 }
+
+MissingObjectError::MissingObjectError(const std::type_info& type, bool wasAssigned)
+    : std::logic_error("Ref<" + ReadableTypeName(type) + ">: " +
+                       (wasAssigned ? "the object has been destroyed" : "the handle is empty")) {}
 
 }  // namespace Platform

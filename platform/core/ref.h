@@ -2,11 +2,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/object.h"
 
 namespace Platform {
+
+// A Ref was dereferenced (`->`, `*`) while it read as missing. The message names the type the
+// handle refers to and whether the object was destroyed or the handle never held one.
+class MissingObjectError : public std::logic_error {
+  public:
+    MissingObjectError(const std::type_info& type, bool wasAssigned);
+};
 
 // A weak, generation-checked handle to an Object. Once its object is destroyed the handle
 // reads as missing (`!ref`, `get() == nullptr`); it never dangles. Copy it freely; hold it
@@ -29,8 +38,9 @@ class Ref {
 
     // The object, or nullptr when it was destroyed or the handle is empty.
     T* get() const { return Object::Resolve(slot_, generation_) ? object_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // The object; throws MissingObjectError when the handle reads as missing.
+    T* operator->() const { return &Live(); }
+    T& operator*() const { return Live(); }
     explicit operator bool() const { return get() != nullptr; }
 
     // Handles are equal when they were made from the same object, alive or not.
@@ -50,6 +60,14 @@ class Ref {
     }
 
   private:
+    T& Live() const {
+        T* object = get();
+        if (!object) {
+            throw MissingObjectError(typeid(T), wasAssigned());
+        }
+        return *object;
+    }
+
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
     T* object_ = nullptr;

@@ -16,7 +16,15 @@ class Time {
 
     // Never below 0. At 0 game time and fixed steps stand still.
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
+    // Throws std::invalid_argument for a negative, NaN or infinite scale (the scale stays).
+    void setTimeScale(float scale);
+
+    // The most game time one frame feeds to the fixed steps, in seconds (default 1/3 s): a
+    // long frame (a stall, a large time scale) runs at most this many seconds of fixed steps
+    // and drops the rest, so catching up never takes longer and longer frames.
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    // Throws std::invalid_argument unless `seconds` is finite and above 0.
+    void setMaximumDeltaTime(float seconds);
 
     // Game time since the world started, scaled.
     double time() const { return time_; }
@@ -38,6 +46,7 @@ class Time {
     float unscaledDeltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f;
     float timeScale_ = 1;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
     double time_ = 0;
     double unscaledTime_ = 0;
     double fixedTime_ = 0;

@@ -56,6 +56,9 @@ class World {
     // every OnFixedUpdate, then the systems' FixedStep); input; every OnUpdate in creation
     // order, then the systems' Update (routines, waits, delayed calls); every OnLateUpdate;
     // visibility; end of frame (end-of-frame continuations, then deferred destruction).
+    // The fixed steps gain at most time().maximumDeltaTime() per tick. A negative or
+    // non-finite `realDeltaTime` counts as 0. Throws std::logic_error when called during a
+    // tick (from a hook or callback of the frame).
     void Tick(float realDeltaTime);
 
     // Scenes.

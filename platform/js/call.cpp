@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/mismatch.h"
+#include "platform/js/found.h"
+
 namespace Platform::Js::detail {
 
 void CallFunction(EnvCore& core, JSObject* function, const JS::HandleValueArray& args,
@@ -16,8 +19,8 @@ void ThrowResultMismatch(EnvCore& core, std::string_view expected, JS::HandleVal
     if (JS_IsExceptionPending(core.cx())) {
         throw core.TakeError();
     }
-    throw ScriptError(fmt::format("a script function returned {} where {} was expected",
-                                  TypeName(core.cx(), got), expected));
+    throw ScriptError("a script function's result: " +
+                      Mismatch(expected, DescribeFound(core.cx(), got)));
 }
 
 }  // namespace Platform::Js::detail

@@ -9,6 +9,7 @@
 
 #include "platform/js/host.h"
 #include "platform/js/modules.h"
+#include "platform/js/strings.h"
 
 namespace Platform::Js {
 namespace {
@@ -97,11 +98,18 @@ Value Env::Eval(std::string_view text, std::string_view chunkName) {
     EnvCore::CallScope scope(inner);
     JSContext* cx = inner.cx();
     std::string fileName(chunkName);
+    size_t badOffset = 0;
+    std::optional<std::u16string> utf16 = SourceToUtf16(text, badOffset);
+    if (!utf16) {
+        JS_ReportErrorUTF8(cx, "'%s' is not valid UTF-8 (a malformed sequence at byte %zu)",
+                           fileName.c_str(), badOffset);
+        throw inner.TakeError();
+    }
     JS::CompileOptions options(cx);
     options.setFileAndLine(fileName.c_str(), 1);
-    JS::SourceText<mozilla::Utf8Unit> source;
+    JS::SourceText<char16_t> source;
     JS::RootedValue result(cx);
-    if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) ||
+    if (!source.init(cx, utf16->data(), utf16->size(), JS::SourceOwnership::Borrowed) ||
         !JS::Evaluate(cx, options, source, &result)) {
         throw inner.TakeError();
     }

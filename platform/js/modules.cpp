@@ -9,6 +9,7 @@
 
 #include "platform/js/convert.h"
 #include "platform/js/native_errors.h"
+#include "platform/js/strings.h"
 
 namespace Platform::Js {
 namespace {
@@ -96,10 +97,17 @@ bool EvaluateScript(EnvCore& core, const std::string& path, std::string_view tex
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
+    size_t badOffset = 0;
+    std::optional<std::u16string> utf16 = SourceToUtf16(text, badOffset);
+    if (!utf16) {
+        JS_ReportErrorUTF8(cx, "module '%s' is not valid UTF-8 (a malformed sequence at byte %zu)",
+                           path.c_str(), badOffset);
+        return false;
+    }
     JS::CompileOptions options(cx);
     options.setFileAndLine(debugPath.c_str(), 0);
-    JS::SourceText<mozilla::Utf8Unit> source;
-    if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+    JS::SourceText<char16_t> source;
+    if (!source.init(cx, utf16->data(), utf16->size(), JS::SourceOwnership::Borrowed)) {
         return false;
     }
     bool builtin = path.starts_with(kBuiltinPrefix);

@@ -5,12 +5,11 @@
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "platform/core/type_name.h"
 #include "platform/js/convert.h"
 #include "platform/js/script_error.h"
 
@@ -38,10 +37,7 @@ std::string CurrentExceptionType() {
     if (!type) {
         return "unknown";
     }
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && name ? name.get() : type->name();
+    return ReadableTypeName(*type);
 }
 
 // Adds `nativeType` to the pending Error, keeping the exception's captured stack.

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <js/Object.h>
 
+#include "platform/core/mismatch.h"
+#include "platform/js/found.h"
+
 namespace Platform::Js::detail {
 namespace {
 
@@ -59,7 +62,7 @@ bool ThrowArgumentMismatch(JSContext* cx, const NativeCallable& callable, size_t
                            std::string_view expected, JS::HandleValue got) {
     return ThrowInvalidArguments(
         cx, callable.name,
-        fmt::format("argument {} must be {}, not {}", index + 1, expected, TypeName(cx, got)));
+        fmt::format("argument {}: {}", index + 1, Mismatch(expected, DescribeFound(cx, got))));
 }
 
 }  // namespace Platform::Js::detail

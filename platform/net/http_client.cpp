@@ -19,11 +19,6 @@ void EnsureCurlInitialised() {
     (void)initialised;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -32,7 +27,25 @@ struct HttpClient::Transfer {
     std::string body;  // kept alive for the transfer: curl reads it in place
     HttpResponse response;
     Completion done;
+    BodySink sink;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    static size_t TakeBody(char* data, size_t size, size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        std::string_view piece(data, size * count);
+        // Nothing may unwind through libcurl: a failing sink ends the transfer instead.
+        try {
+            if (!transfer.sink) {
+                transfer.response.body.append(piece);
+            } else if (!transfer.sink(piece)) {
+                return CURL_WRITEFUNC_ERROR;
+            }
+        } catch (...) {
+            World::ReportFailure("HTTP body", std::current_exception());
+            return CURL_WRITEFUNC_ERROR;
+        }
+        return piece.size();
+    }
 
     ~Transfer() {
         if (headers) {
@@ -57,15 +70,16 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(multi_);
 }
 
-HttpClient::RequestId HttpClient::Send(const HttpRequest& request, Completion done) {
+HttpClient::RequestId HttpClient::Send(const HttpRequest& request, Completion done, BodySink sink) {
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
     transfer->done = std::move(done);
+    transfer->sink = std::move(sink);
     transfer->body = request.body;
     CURL* easy = transfer->easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::TakeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -83,13 +97,24 @@ HttpClient::RequestId HttpClient::Send(const HttpRequest& request, Completion do
             curl_slist_append(transfer->headers, ("Content-Type: " + request.contentType).c_str());
     }
     for (const auto& [name, value] : request.headers) {
-        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     if (transfer->headers) {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     }
     if (request.timeoutSeconds > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
+    }
+    if (request.connectTimeoutSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
+                         static_cast<long>(request.connectTimeoutSeconds));
+    }
+    if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                         static_cast<long>(request.lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedSeconds));
     }
     RequestId id = nextId_++;
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/frame_system.h"
@@ -18,6 +19,8 @@ class World;
 class HttpClient : public FrameSystem {
   public:
     using Completion = std::function<void(const HttpResponse&)>;
+    // Takes each piece of a reply's body as it arrives; false ends the transfer as failed.
+    using BodySink = std::function<bool(std::string_view piece)>;
     using RequestId = uint64_t;
 
     explicit HttpClient(World& world);
@@ -25,8 +28,9 @@ class HttpClient : public FrameSystem {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts `request`; `done` runs once, from a later Update, with the outcome.
-    RequestId Send(const HttpRequest& request, Completion done);
+    // Starts `request`; `done` runs once, from a later Update, with the outcome. With a `sink`
+    // the body goes to it piece by piece (during Update) and the response's body stays empty.
+    RequestId Send(const HttpRequest& request, Completion done, BodySink sink = {});
     // Starts `request` as a shared operation that completes in a later Update.
     std::shared_ptr<HttpOperation> Begin(HttpRequest request);
     // Drops a request; its completion never runs.

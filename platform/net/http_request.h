@@ -30,6 +30,12 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     // Whole seconds; 0 leaves the client's default (no limit).
     int timeoutSeconds = 0;
+    // Whole seconds to wait for the connection; 0 leaves the client's default.
+    int connectTimeoutSeconds = 0;
+    // The transfer fails once it moves slower than `lowSpeedBytesPerSecond` for
+    // `lowSpeedSeconds` (a server that accepts and never answers, or stalls); 0 for no limit.
+    int lowSpeedBytesPerSecond = 0;
+    int lowSpeedSeconds = 0;
 
     void SetRequestHeader(std::string name, std::string value) {
         headers.emplace_back(std::move(name), std::move(value));

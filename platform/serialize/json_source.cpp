@@ -6,7 +6,9 @@
 
 #include "platform/assets/asset_reference.h"
 #include "platform/core/checked.h"
+#include "platform/core/mismatch.h"
 #include "platform/reflect/dynamic.h"
+#include "platform/serialize/json_found.h"
 #include "platform/serialize/object_reader.h"
 
 namespace Platform::Serialize {
@@ -25,10 +27,6 @@ const Reflect::TypeRef* Unwrapped(const Reflect::TypeRef* type) {
 bool IsNumber(element_type type) {
     return type == element_type::INT64 || type == element_type::UINT64 ||
            type == element_type::DOUBLE;
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
 }
 
 // Whether `value` fits an integer of `bits` bits (64 when unknown).
@@ -57,25 +55,11 @@ JsonSource JsonSource::Key(std::string key, std::string path, const Reflect::Typ
 }
 
 void JsonSource::Fail(std::string_view expected) const {
-    context_->Fail(path_, "expected " + std::string(expected) + ", found " + Found());
+    context_->Fail(path_, Mismatch(expected, Found()));
 }
 
 std::string JsonSource::Found() const {
-    if (IsStringKey()) {
-        return Quoted(*key_);
-    }
-    switch (value_.type()) {
-        case element_type::STRING:
-            return Quoted(std::string_view(value_.get_string().value()));
-        case element_type::ARRAY:
-            return "an array";
-        case element_type::OBJECT:
-            return "an object";
-        case element_type::NULL_VALUE:
-            return "null";
-        default:
-            return simdjson::minify(value_);
-    }
+    return IsStringKey() ? FoundText(*key_) : DescribeJson(value_);
 }
 
 bool JsonSource::IsNull() const {
@@ -225,7 +209,7 @@ Object* JsonSource::Referenced() const {
     if (text("$asset", key)) {
         Ref<Object> asset = context_->resolveAsset ? context_->resolveAsset(key) : nullptr;
         if (!asset) {
-            context_->Fail(path_, "no asset " + Quoted(key) + " to refer to");
+            context_->Fail(path_, "no asset " + FoundText(key) + " to refer to");
         }
         return asset.get();
     }
@@ -288,8 +272,8 @@ void* JsonSource::ToInstance(const Reflect::TypeRef& type) const {
         }
         void* typed = type.fromObject ? type.fromObject(object) : nullptr;
         if (!typed) {
-            context_->Fail(path_, "expected a reference to " + name + ", found " +
-                                      Quoted(object->name()) + " of another type");
+            context_->Fail(path_, Mismatch("a reference to " + name,
+                                           FoundText(object->name()) + " of another type"));
         }
         return typed;
     }

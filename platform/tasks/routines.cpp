@@ -8,6 +8,7 @@
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/due_time.h"
 #include "platform/tasks/scheduler.h"
+#include "platform/tasks/unhandled_failures.h"
 
 namespace Platform {
 namespace detail {
@@ -219,6 +220,7 @@ void Routines::Finish(RoutineRecord& routine) {
         done.TrySetResult();
         return;
     }
+    CountUnhandledTaskFailure();
     if (Component* host = routine.host.get()) {
         World::ReportHookFailure(*host, "routine", failure);
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/tasks/unhandled_failures.h"
 
 namespace Platform::detail {
 namespace {
@@ -24,6 +25,7 @@ void TaskStateBase::Release() {
     }
     if (status_ == TaskStatus::Failed && !observed_) {
         Log::ErrorF("Unobserved task failure: {}", World::Describe(error_));
+        CountUnhandledTaskFailure();
     }
     delete this;
 }

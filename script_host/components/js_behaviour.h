@@ -12,11 +12,11 @@
 // asks the script layer for its module's init function, which builds the component's script
 // object and sets the callbacks below; the component then forwards its life cycle to them.
 //
-// Created: isAwaked := true, Init(), then JsAwake if set and not called yet. Start, enable and
-// disable call JsStart, JsOnEnable and JsOnDisable, if set, only while `jsManager` is set and
-// still has an environment. Destroyed while `jsManager` still has an environment: JsOnDestroy
-// if set, then JsStart, JsOnDestroy, JsOnEnable, JsOnDisable and JsObject are cleared
-// (JsAwake stays). Main thread only.
+// When created, the component marks itself awake, runs Init and calls JsAwake if the script
+// object set it and it has not run yet. Start, enable and disable call JsStart, JsOnEnable and
+// JsOnDisable, when set, while `jsManager` still has an environment. Destroyed while that
+// environment lives, it calls JsOnDestroy, when set, and then drops the script object and
+// every callback but JsAwake. Main thread only.
 class JsBehaviour : public JsSerializedBehaviour {
   public:
     JsBehaviour() = default;
@@ -39,13 +39,12 @@ class JsBehaviour : public JsSerializedBehaviour {
     // JsAwake has been called.
     bool isJsAwaked = false;
 
-    // Makes the script object: nothing happens when there already is one, when `_moduleName`
-    // is empty, or when JsManager::Ins is missing or has no environment. Otherwise
-    // moduleName := `_moduleName`, jsManager := JsManager::Ins, JsObject := the module's init
-    // function (from JsComponentsTool) applied to this component, or nothing without one; and
-    // if the component has been created, JsAwake is called and isJsAwaked := true. Throws
-    // std::logic_error when the component has been created and the init function did not set
-    // JsAwake. Callable again, and from scripts.
+    // Makes the script object of module `_moduleName` through the module's init function
+    // (from JsComponentsTool), with JsManager::Ins's environment, and remembers the module and
+    // the manager; without an init function the script object is nothing. Does nothing when
+    // there already is a script object, the name is empty, or there is no manager with an
+    // environment. On a created component it then calls JsAwake (once), and throws std::logic_error
+    // when the init function did not set it. May be called again, and from scripts.
     void Init(const std::string& _moduleName);
     // Init with the component's own `moduleName`.
     void Init();

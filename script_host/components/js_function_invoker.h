@@ -25,7 +25,7 @@ class JsFunctionInvoker : public Platform::Component {
     // std::invalid_argument when the result is not a boolean.
     bool GetBool(const std::string& funcName, const std::string& args);
 
-    // funcs := nothing.
+    // Drops the script functions.
     void OnDestroy() override;
 
   private:

@@ -9,7 +9,7 @@ namespace ScriptHost::detail {
 template <class Callback, class... Args>
 void CallIfSet(const Callback& callback, Args&&... args) {
     if (callback) {
-        Callback call = callback;
+        Callback call = callback;  // NOLINT(performance-unnecessary-copy-initialization)
         call(std::forward<Args>(args)...);
     }
 }

@@ -19,11 +19,11 @@ class JsLoader : public Platform::Js::Loader {
     // Always true: the binding settles on the first candidate path it asks for, so the module
     // list must hold exactly those paths.
     bool FileExists(const std::string& filepath) override;
-    // A "jsbuiltin/" path loses a trailing ".mjs"; `debugpath` := that path and the built-in
-    // text is returned, or, when there is none, the error log gets the path followed by
-    // "js 文件不存在" and the text is empty. Any other path: `debugpath` := `filepath` and the
-    // text of the listed module is returned, empty without a log when the list has none (and
-    // empty with an error log when there is no settings asset at all).
+    // The text of module `filepath`, with the name stack traces show in `debugpath`. A
+    // "jsbuiltin/" path (a trailing ".mjs" dropped) serves the built-in text, or logs the path
+    // followed by "js 文件不存在" and returns "" when there is none. Any other path serves the
+    // listed module under its own name: "" when the list lacks it, and "" with an error log when
+    // there is no settings asset at all.
     std::string ReadFile(const std::string& filepath, std::string& debugpath) override;
     // Nothing to release.
     void Close() override {}

@@ -45,21 +45,20 @@ class JsManager : public Platform::Component {
     // is for the current call.
     QUORVEL_HIDDEN Platform::Js::Env* JsEnv() const { return jsEnv_.get(); }
 
-    // (Re)creates the environment: Dispose(); a new JsLoader over JsSettings; a new
-    // environment without debugger (port -1), which becomes JsEnv;
-    // GlobalEvent::JsEnvInit with it; "require('Bundle')" evaluated as chunk "chunk"; then
-    // JsOnInitDone if set. A failure while creating or evaluating propagates and JsOnInitDone
-    // is not called. Called by a script of the environment being replaced, it disposes that
-    // environment at once, and, since the engine runs one context per thread and the old one
-    // lives until the script call returns, creates the new one at the start of this
-    // component's next frame step.
+    // Replaces the environment: disposes the current one, creates a new one (a JsLoader over
+    // JsSettings, no debugger) that becomes JsEnv, announces it through GlobalEvent::JsEnvInit,
+    // evaluates "require('Bundle')" as chunk "chunk" and then calls JsOnInitDone if set. A
+    // failure while creating or evaluating propagates, and JsOnInitDone is not called. Called
+    // from a script of the environment being replaced, it disposes that one at once and
+    // creates the new one at the start of this component's next frame step (one context per
+    // thread, and the old one lives until the script call returns).
     void CreateJSEnv();
     // Calls JsOnDispose if set, then disposes the environment, if any, and clears JsEnv. A
     // failure of either is logged as the info line "js exception : {message}\n {stack}" and
     // swallowed; JsEnv then stays. Cancels a creation still waiting for the next frame.
     void Dispose();
 
-    // Ins := this.
+    // Becomes JsManager::Ins.
     void OnCreate() override;
     // Creates an environment waiting for this step first (its failure ends the step, logged
     // by the engine); then ticks the environment, if any, by the frame's scaled time step;
@@ -71,7 +70,7 @@ class JsManager : public Platform::Component {
     void OnAppQuit() override;
 
   private:
-    // Steps 2 to 7 of CreateJSEnv: the environment is created, announced and runs the bundle.
+    // Creates the environment, announces it and runs the bundle (CreateJSEnv after Dispose).
     void StartEnvironment();
     // A new environment over a new JsLoader, with the wrappers of the process registry
     // installed: the one place environments are made.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/event/global_event.h"
+#include "platform/assets/catalog.h"
+#include "platform/assets/content_folder.h"
 #include "platform/core/log.h"
 #include "platform/reflect/process_registry.h"
 #include "platform/serialize/registry_document_reader.h"
@@ -90,7 +92,9 @@ TEST_F(GameStartTest, AFirstSceneThatFailsStopsTheStart) {
 }
 
 TEST(DemoContentTest, TheCatalogueStartsOnTheBootScene) {
-    EXPECT_EQ(Quorvel::App::FirstScene(QUORVEL_SOURCE_DIR "/content/demo"), "Boot");
+    Platform::Catalog catalog =
+        Platform::Catalog::Load(Platform::ContentFolder(QUORVEL_SOURCE_DIR "/content/demo"));
+    EXPECT_EQ(catalog.firstScene(), "Boot");
 }
 
 TEST(DemoContentTest, StartUpOnTheDemoReachesTheResidentObjects) {

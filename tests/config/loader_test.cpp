@@ -137,7 +137,7 @@ TEST_F(ConfigLoad, EveryFailureNamesWhatIsAtFault) {
     };
     const Case cases[] = {
         {"cfg_ejector", Array({EjectorRow(1), EjectorRow(2).Set("num", "\"3\"")}),
-         "cfg_ejector, record 1, key num: expected an int (a JSON number), found a string"},
+         "cfg_ejector, record 1, key num: expected an int (a JSON number), found \"3\""},
         {"cfg_skilleffect",
          Array({cfg::testing::SkillEffectRow().Set(
              "star", R"([{"star":1,"dsc":"","addeffect":[{"$type":"PlayerAttr","attr":1,
@@ -147,7 +147,7 @@ TEST_F(ConfigLoad, EveryFailureNamesWhatIsAtFault) {
          "ShapeAttr, Special, found \"playerAttr\""},
         {"cfg_item", Array({ItemRow(1).Remove("cls")}),
          "cfg_item, record 0, key cls: missing, expected an ItemCls (a JSON number)"},
-        {"cfg_item", "[1]", "cfg_item, record 0: expected an object, found a number"},
+        {"cfg_item", "[1]", "cfg_item, record 0: expected an object, found 1"},
         {"cfg_item", "{}", "cfg_item: expected a root array of records, found an object"},
         {"cfg_global", R"([{"role_max_lv":80,"time_limit_normal":1,"battle_shop_refresh_times":2},
                           {"role_max_lv":80,"time_limit_normal":3,"battle_shop_refresh_times":4}])",
@@ -179,12 +179,12 @@ TEST_F(ConfigLoad, FileLevelFailures) {
     TableSet twoBad;
     twoBad.Set("cfg_status", "[1]").Set("cfg_monster", "[true]").Set("cfg_item", "[2]");
     EXPECT_EQ(InitFails<cfg::SerializationException>(twoBad),
-              "cfg_monster, record 0: expected an object, found a boolean");
+              "cfg_monster, record 0: expected an object, found true");
 
     TableSet laterDuplicate;
     laterDuplicate.Set("cfg_item", "[3]").Set("cfg_buff", Array({BuffRow(1), BuffRow(1)}));
     EXPECT_EQ(InitFails<cfg::SerializationException>(laterDuplicate),
-              "cfg_item, record 0: expected an object, found a number");
+              "cfg_item, record 0: expected an object, found 3");
 
     TableSet emptyEntry;
     config_.jsonAssets = emptyEntry.Assets();

@@ -62,7 +62,7 @@ TEST(EffectType, AnythingButAnExactNameFails) {
              Case{R"({"$type":"PlayerAttr ","attr":4,"type":1,"mul":10})", "found \"PlayerAttr \""},
              Case{R"({"attr":4,"type":1,"mul":10})", "missing, expected a string naming one of"},
              Case{R"({"$type":null,"attr":4})", "found null"},
-             Case{R"({"$type":3,"attr":4})", "found a number"},
+             Case{R"({"$type":3,"attr":4})", "found 3"},
              Case{R"({"$TYPE":"PlayerAttr","attr":4,"type":1,"mul":10})", "missing"},
              Case{R"(["PlayerAttr"])", "expected an object, found an array"},
          }) {
@@ -126,7 +126,7 @@ TEST(ShopConditions, EachListFailsOnWhatTheOtherAccepts) {
              Case{"showcond", R"([{"$type":"cond","type":3,"obj":2,"ext":0}])",
                   "key showcond[0].$type: expected a string naming one of Cond, Opt, found "
                   "\"cond\""},
-             Case{"showcond", R"([5])", "key showcond[0]: expected an object, found a number"},
+             Case{"showcond", R"([5])", "key showcond[0]: expected an object, found 5"},
          }) {
         try {
             ReadItem(cfg::testing::ItemRow().Set(c.key, c.value));

@@ -36,21 +36,21 @@ const ReadCase kEjectorCases[] = {
     {"IntegerFloatField", [](Row& r) { r.Set("area", "4"); }, "Area", "4"},
     {"FloatIsSinglePrecision", [](Row& r) { r.Set("area", "0.1"); }, "Area", "0.1"},
     {"StringForInt", [](Row& r) { r.Set("num", "\"2\""); }, nullptr,
-     "key num: expected an int (a JSON number), found a string", true},
+     "key num: expected an int (a JSON number), found \"2\"", true},
     {"BoolForInt", [](Row& r) { r.Set("num", "true"); }, nullptr,
-     "key num: expected an int (a JSON number), found a boolean", true},
+     "key num: expected an int (a JSON number), found true", true},
     {"NullForRequired", [](Row& r) { r.Set("num", "null"); }, nullptr,
      "key num: expected an int (a JSON number), found null", true},
     {"MissingRequired", [](Row& r) { r.Remove("num"); }, nullptr,
      "key num: missing, expected an int (a JSON number)", true},
     {"NumberForBool", [](Row& r) { r.Set("IsDurative", "1"); }, nullptr,
-     "key IsDurative: expected a bool (JSON true or false), found a number", true},
+     "key IsDurative: expected a bool (JSON true or false), found 1", true},
     {"NumberForString", [](Row& r) { r.Set("modelid", "5"); }, nullptr,
-     "key modelid: expected a string, found a number", true},
+     "key modelid: expected a string, found 5", true},
     {"StringForFloat", [](Row& r) { r.Set("area", "\"1.5\""); }, nullptr,
-     "key area: expected a float (a JSON number), found a string", true},
+     "key area: expected a float (a JSON number), found \"1.5\"", true},
     {"StringForEnum", [](Row& r) { r.Set("element", "\"fire\""); }, nullptr,
-     "key element: expected an ElementType (a JSON number), found a string", true},
+     "key element: expected an ElementType (a JSON number), found \"fire\"", true},
     {"WrongCaseKey",
      [](Row& r) {
          r.Remove("IsDurative");
@@ -71,10 +71,9 @@ const ReadCase kEjectorCases[] = {
     {"OptionalAbsent", [](Row& r) { r.Remove("pointto"); }, "Pointto", ""},
     {"OptionalValue", [](Row& r) { r.Set("pointto", "2"); }, "Pointto", "finalboss"},
     {"OptionalWrongKind", [](Row& r) { r.Set("pointto", "\"1\""); }, nullptr,
-     "key pointto: expected an optional monsterType (a JSON number or null), found a string", true},
+     "key pointto: expected an optional monsterType (a JSON number or null), found \"1\"", true},
     {"OptionalBool", [](Row& r) { r.Set("pointto", "false"); }, nullptr,
-     "key pointto: expected an optional monsterType (a JSON number or null), found a boolean",
-     true},
+     "key pointto: expected an optional monsterType (a JSON number or null), found false", true},
 };
 
 class EjectorReading : public ::testing::TestWithParam<ReadCase> {};
@@ -120,8 +119,8 @@ TEST(ReadingRules, ListsKeepOrderAndCheckEveryElement) {
         const char* message;
     };
     for (const Bad& bad : {
-             Bad{"[1,\"2\"]", "key bulletlist[1]: expected an int (a JSON number), found a string"},
-             Bad{"1", "key bulletlist: expected a list (a JSON array), found a number"},
+             Bad{"[1,\"2\"]", "key bulletlist[1]: expected an int (a JSON number), found \"2\""},
+             Bad{"1", "key bulletlist: expected a list (a JSON array), found 1"},
              Bad{"null", "key bulletlist: expected a list (a JSON array), found null"},
              Bad{"[[1]]", "key bulletlist[0]: expected an int (a JSON number), found an array"},
          }) {

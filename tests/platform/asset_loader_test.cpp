@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -469,6 +470,33 @@ TEST_F(AssetLoaderTest, CataloguePathsThatLeaveTheFolderAreRefused) {
     Settle(handle);
     EXPECT_EQ(handle.status(), AssetStatus::Failed);
     EXPECT_THAT(handle.error(), HasSubstr("leaves the content folder"));
+}
+
+TEST_F(AssetLoaderTest, APipeAFolderOrALinkLoopAtACataloguePathFailsItsLoadNamingIt) {
+    ASSERT_EQ(mkfifo((content.content() / "pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directories(content.content() / "texts/folder");
+    std::filesystem::create_symlink("loop.txt", content.content() / "loop.txt");
+    content.WriteCatalog({{"pipe", "text", "pipe.txt"},
+                          {"folder", "text", "texts/folder"},
+                          {"loop", "text", "loop.txt"},
+                          {"scenePipe", "scene", "pipe.txt"}});
+    Initialize();
+    struct Case {
+        const char* key;
+        const char* error;
+    };
+    for (const Case& c : {Case{"pipe", "'pipe.txt' is a named pipe"},
+                          Case{"folder", "'texts/folder' is a folder, not a file"},
+                          Case{"loop", "'loop.txt': a loop of symbolic links"}}) {
+        AssetHandle<TextAsset> handle = loader.LoadAsset<TextAsset>(c.key);
+        Settle(handle);
+        EXPECT_EQ(handle.status(), AssetStatus::Failed) << c.key;
+        EXPECT_THAT(handle.error(), HasSubstr(c.error));
+    }
+    SceneHandle scene = loader.LoadSceneAsync("scenePipe");
+    Settle(scene);
+    EXPECT_EQ(scene.status(), AssetStatus::Failed);
+    EXPECT_THAT(scene.error(), HasSubstr("'pipe.txt' is a named pipe"));
 }
 
 }  // namespace

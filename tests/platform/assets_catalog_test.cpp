@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
 #include "platform/crypto/digest.h"
+#include "support/temp_content.h"
 
 namespace Platform {
 namespace {
@@ -55,8 +59,38 @@ TEST(ContentFolderTest, RefusesPathsThatLeaveTheFolder) {
     EXPECT_THROW(ContentFolder(content.path() / "nothing-here"), std::runtime_error);
 }
 
+TEST(ContentFolderTest, ReadsOnlyRegularFilesAndSaysWhyOthersAreRefused) {
+    TestSupport::TempContent outside;
+    outside.Write("secret.txt", "nope");
+    TempFolder content;
+    content.Write("tables/a.json", "[]");
+    ASSERT_EQ(mkfifo((content.path() / "pipe.json").c_str(), 0600), 0);
+    fs::create_symlink(content.path() / "loop-b", content.path() / "loop-a");
+    fs::create_symlink(content.path() / "loop-a", content.path() / "loop-b");
+    fs::create_symlink(outside.content(), content.path() / "linked");
+    ContentFolder folder(content.path());
+
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"pipe.json", "'pipe.json' is a named pipe; only regular files are read"},
+             {"tables", "'tables' is a folder, not a file"},
+             {"loop-a", "'loop-a': a loop of symbolic links"},
+             {"linked/secret.txt", "'linked/secret.txt' leaves the content folder"},
+             {"tables/missing.json", "'tables/missing.json' not found"},
+             {std::string("tables/a\0.json", 14), "'tables/a\\0.json': a path may not hold"},
+         }) {
+        ContentFolder::ReadResult read = folder.Read(c.path);
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    }
+    EXPECT_EQ(folder.Read("tables/a.json").bytes.value_or("?"), "[]");
+}
+
 TEST(CatalogTest, ParsesEntriesInOrderWithLabels) {
-    Catalog catalog = Catalog::Parse(R"({"entries": {
+    Catalog catalog = Catalog::Parse(R"({"firstScene": "Start", "entries": {
         "Start": {"kind": "scene", "path": "scenes/start.json", "labels": ["default"]},
         "Hero": {"kind": "template", "path": "templates/hero.json", "guid": "g-hero",
                  "labels": ["default", "battle"], "sha256": "ab"},
@@ -71,6 +105,8 @@ TEST(CatalogTest, ParsesEntriesInOrderWithLabels) {
     ASSERT_EQ(defaults.size(), 2u);
     EXPECT_EQ(defaults[0]->key, "Start");
     EXPECT_EQ(defaults[1]->key, "Hero");
+    EXPECT_EQ(catalog.firstScene(), "Start");
+    EXPECT_EQ(Catalog::Parse(R"({"entries": {}})").firstScene(), "");
 }
 
 TEST(CatalogTest, RejectsBadEntriesNamingThem) {
@@ -87,6 +123,9 @@ TEST(CatalogTest, RejectsBadEntriesNamingThem) {
         {R"({"entries": )", "not valid JSON"},
         {R"({"entries": {"A": {"kind": "text", "path": "a"}, "A": {"kind": "text", "path": "b"}}})",
          "duplicate key"},
+        {R"({"firstScene": 3, "entries": {}})", "\"firstScene\" must be a string"},
+        {R"({"entries": {"A\u0000B": {"kind": "text", "path": "a\u0000b"}}})",
+         "entry 'A\\0B': path 'a\\0b' holds a NUL byte"},
     };
     for (const Case& test : cases) {
         try {

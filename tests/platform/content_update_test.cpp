@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/assets/asset_loader.h"
 #include "platform/core/log.h"
@@ -158,6 +160,15 @@ TEST_F(ContentUpdateTest, UnverifiableEntriesAndBadBasesAreRefused) {
     EXPECT_FALSE(loader.SetRemoteBase("file://relative/folder"));
     EXPECT_TRUE(log.Contains("only file://, http:// and https:// addresses are allowed"));
     EXPECT_TRUE(log.Contains("needs an absolute path"));
+    for (const char* noHost : {"http://", "https:///", "http:///content"}) {
+        LogCapture reasons;
+        EXPECT_FALSE(loader.SetRemoteBase(noHost)) << noHost;
+        EXPECT_TRUE(reasons.Contains("the address has no host")) << noHost;
+        EXPECT_FALSE(reasons.Contains("only file://")) << noHost;
+    }
+    LogCapture fileRoot;
+    EXPECT_FALSE(loader.SetRemoteBase("file://"));
+    EXPECT_TRUE(fileRoot.Contains("needs an absolute path"));
     EXPECT_EQ(loader.remoteBase(), "");
     OperationHandle noBase = loader.DownloadDependenciesAsync("default");
     Settle(noBase);
@@ -193,10 +204,108 @@ TEST_F(ContentUpdateTest, NothingIsWrittenThroughALinkLeavingTheContentFolder) {
     OperationHandle update = loader.DownloadDependenciesAsync("default");
     Settle(update);
     ASSERT_EQ(update.status(), AssetStatus::Failed);
-    EXPECT_THAT(update.error(), HasSubstr("'a': the path 'texts/a.txt' leaves the content folder"));
+    EXPECT_THAT(update.error(), HasSubstr("'a': 'texts/a.txt' leaves the content folder"));
     std::ifstream victim(content.root() / "victim.txt");
     std::string text((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "untouched");
+}
+
+TEST_F(ContentUpdateTest, AServerThatNeverAnswersOrStallsFailsTheUpdateNamingTheFile) {
+    Initialize();
+    ContentUpdateLimits limits;
+    limits.lowSpeedSeconds = 1;
+    loader.SetContentUpdateLimits(limits);
+    for (auto manner :
+         {LoopbackHttpServer::Manner::Silent, LoopbackHttpServer::Manner::StallAfterHeaders}) {
+        LoopbackHttpServer server;
+        server.Route("/cdn/texts/b.txt", {200, "new b", "text/plain", manner});
+        server.Route("/cdn/texts/c.txt", {200, "new c", "text/plain"});
+        ASSERT_TRUE(loader.SetRemoteBase(server.Url("/cdn")));
+        OperationHandle update = loader.DownloadDependenciesAsync("extra");
+        Settle(update);
+        ASSERT_EQ(update.status(), AssetStatus::Failed);
+        EXPECT_THAT(update.error(), HasSubstr("'b' from " + server.Url("/cdn/texts/b.txt")));
+        EXPECT_THAT(update.error(), HasSubstr("too slow"));
+        EXPECT_EQ(content.Read("texts/b.txt"), "old b");
+        EXPECT_EQ(content.Read("texts/c.txt"), "old c");
+        EXPECT_THAT(content.FilesIn("texts"), UnorderedElementsAre("a.txt", "b.txt", "c.txt"));
+    }
+}
+
+TEST_F(ContentUpdateTest, ABodyLargerThanItsBoundIsRefused) {
+    struct Case {
+        std::optional<uint64_t> catalogueSize;
+        uint64_t maxFileBytes;
+        const char* error;
+    };
+    for (const Case& c : {Case{4, 1000, "larger than the 4 bytes allowed"},
+                          Case{std::nullopt, 1000, "larger than the 1000 bytes allowed"}}) {
+        std::string json =
+            R"({"entries": {"b": {"kind": "text", "path": "texts/b.txt", )"
+            R"("labels": ["extra"], "sha256": ")" +
+            Sha256Hex(std::string(4000, 'x')) + "\"" +
+            (c.catalogueSize ? ", \"size\": " + std::to_string(*c.catalogueSize) : std::string()) +
+            "}}}";
+        content.Write("catalog.json", json);
+        Initialize();
+        ContentUpdateLimits limits;
+        limits.maxFileBytes = c.maxFileBytes;
+        loader.SetContentUpdateLimits(limits);
+        LoopbackHttpServer server;
+        server.Route("/cdn/texts/b.txt", {200, std::string(4000, 'x'), "text/plain"});
+        ASSERT_TRUE(loader.SetRemoteBase(server.Url("/cdn")));
+        OperationHandle update = loader.DownloadDependenciesAsync("extra");
+        Settle(update);
+        ASSERT_EQ(update.status(), AssetStatus::Failed);
+        EXPECT_THAT(update.error(), HasSubstr("'b' from " + server.Url("/cdn/texts/b.txt")));
+        EXPECT_THAT(update.error(), HasSubstr(c.error));
+        EXPECT_EQ(content.Read("texts/b.txt"), "old b");
+        EXPECT_THAT(content.FilesIn("texts"), UnorderedElementsAre("a.txt", "b.txt", "c.txt"));
+    }
+}
+
+TEST_F(ContentUpdateTest, AFailureMidwayLeavesEveryFileAsItWasAndOnlyItsOwnTemporariesGo) {
+    content.Write("texts/.a.txt.1.1.download", "someone else's");
+    Initialize();
+    LoopbackHttpServer server;
+    server.Route("/cdn/texts/a.txt", {200, "new a", "text/plain"});
+    server.Route("/cdn/texts/b.txt", {200, "not b", "text/plain"});
+    ASSERT_TRUE(loader.SetRemoteBase(server.Url("/cdn")));
+    OperationHandle update = loader.DownloadDependenciesAsync("default");
+    Settle(update);
+    ASSERT_EQ(update.status(), AssetStatus::Failed);
+    EXPECT_THAT(update.error(), HasSubstr("'b': SHA-256 mismatch"));
+    EXPECT_EQ(content.Read("texts/a.txt"), "old a");  // fetched and verified, but not moved in
+    EXPECT_EQ(content.Read("texts/b.txt"), "old b");
+    EXPECT_THAT(content.FilesIn("texts"),
+                UnorderedElementsAre("a.txt", "b.txt", "c.txt", ".a.txt.1.1.download"));
+
+    server.Route("/cdn/texts/b.txt", {200, "new b", "text/plain"});
+    OperationHandle again = loader.DownloadDependenciesAsync("default");
+    Settle(again);
+    ASSERT_EQ(again.status(), AssetStatus::Succeeded) << again.error();
+    EXPECT_EQ(content.Read("texts/a.txt"), "new a");
+    EXPECT_EQ(content.Read("texts/b.txt"), "new b");
+    EXPECT_THAT(content.FilesIn("texts"),
+                UnorderedElementsAre("a.txt", "b.txt", "c.txt", ".a.txt.1.1.download"));
+}
+
+TEST_F(ContentUpdateTest, AReleasedUpdateRemovesItsTemporaryFiles) {
+    Initialize();
+    LoopbackHttpServer server;
+    server.Route("/cdn/texts/a.txt", {200, "new a", "text/plain"});
+    server.Route("/cdn/texts/b.txt",
+                 {200, "new b", "text/plain", LoopbackHttpServer::Manner::StallAfterHeaders});
+    ASSERT_TRUE(loader.SetRemoteBase(server.Url("/cdn")));
+    OperationHandle update = loader.DownloadDependenciesAsync("default");
+    for (int i = 0; i < 50; ++i) {
+        Tick();
+    }
+    EXPECT_GT(content.FilesIn("texts").size(), 3u);  // a download is staged
+    update.Release();
+    Tick();
+    EXPECT_THAT(content.FilesIn("texts"), UnorderedElementsAre("a.txt", "b.txt", "c.txt"));
+    EXPECT_EQ(content.Read("texts/a.txt"), "old a");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "platform/core/checked.h"
 #include "platform/core/delegate.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
+#include "platform/core/world.h"
 
 namespace Platform {
 namespace {
@@ -23,6 +25,58 @@ TEST(RefTest, ReadsMissingOnceTheObjectIsGoneEvenIfTheSlotIsReused) {
     EXPECT_FALSE(ref);
     EXPECT_TRUE(ref.get() == nullptr);
     EXPECT_TRUE(Ref<Thing>(second.get()));
+}
+
+TEST(RefTest, DereferencingAMissingObjectThrowsNamingItsType) {
+    auto thing = std::make_unique<Thing>();
+    struct Case {
+        Ref<Thing> ref;
+        const char* message;
+    };
+    const Case cases[] = {
+        {thing.get(), "Ref<Platform::(anonymous namespace)::Thing>: the object has been destroyed"},
+        {Ref<Thing>(), "Ref<Platform::(anonymous namespace)::Thing>: the handle is empty"},
+    };
+    EXPECT_EQ(&*cases[0].ref, thing.get());
+    EXPECT_EQ(cases[0].ref.operator->(), thing.get());
+    thing.reset();
+    for (const Case& c : cases) {
+        for (bool arrow : {true, false}) {
+            try {
+                if (arrow) {
+                    (void)c.ref->name();
+                } else {
+                    (void)*c.ref;
+                }
+                ADD_FAILURE() << "no error for " << c.message;
+            } catch (const MissingObjectError& error) {
+                EXPECT_STREQ(error.what(), c.message);
+            }
+        }
+    }
+}
+
+// Follows an entity through a handle every frame, without checking it first.
+class Follower : public Component {
+  public:
+    Ref<Entity> target;
+    void OnUpdate(float) override {
+        entity().transform().setPosition(target->transform().position());
+    }
+};
+
+TEST(RefTest, AHookThatDereferencesADestroyedObjectIsLoggedWithItsTypeAndTheFrameGoesOn) {
+    LogCapture log;
+    World world;
+    Entity* target = world.CreateEntity("target");
+    Follower* follower = world.CreateEntity("follower")->AddComponent<Follower>();
+    follower->target = target;
+    world.DestroyImmediate(target);
+    world.Tick(0.01f);
+    EXPECT_TRUE(log.Contains("'follower'"));
+    EXPECT_TRUE(log.Contains("Ref<Platform::Entity>: the object has been destroyed"));
+    world.Tick(0.01f);  // the next frame runs too
+    EXPECT_EQ(world.time().frameCount(), 2);
 }
 
 struct Counter {

@@ -163,5 +163,26 @@ TEST(BuiltinModulesTest, AreServedThroughTheLoaderUnderJsbuiltin) {
     }
 }
 
+TEST_F(ModulesTest, ModuleTextIsUtf8AndInvalidUtf8IsRefusedNamingTheModule) {
+    files->texts["accents.js"] = "module.exports = {e: '\xC3\xA9', snow: '\xE2\x98\x83'};";
+    Eval("globalThis.accents = require('accents')");
+    EXPECT_EQ(Eval("accents.e.length"), Value(1));
+    EXPECT_EQ(Eval("accents.e.charCodeAt(0)"), Value(0xE9));
+    EXPECT_EQ(Eval("accents.e + accents.snow"), Value("\xC3\xA9\xE2\x98\x83"));
+    EXPECT_EQ(Eval("'\xF0\x9F\x98\x80'.length"), Value(2));  // a surrogate pair
+
+    files->texts["broken.js"] = "module.exports = '\xFF\xFE';";
+    try {
+        Eval("require('broken')");
+        ADD_FAILURE() << "invalid UTF-8 was accepted";
+    } catch (const ScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("broken.js"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("UTF-8"), std::string::npos) << error.what();
+    }
+    for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x98"}) {
+        EXPECT_THROW(Eval(std::string("'") + bad + "'"), ScriptError) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace Platform::Js

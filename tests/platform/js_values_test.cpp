@@ -104,8 +104,8 @@ TEST_F(ValuesTest, ACppExceptionReachesTheScriptAsACatchableError) {
               Value(true));
     EXPECT_EQ(Eval("add(1.5, 2)"), Value(3.5));
     EXPECT_EQ(Eval("try { add('1', 2); 'no' } catch (e) { e.name + ': ' + e.message }"),
-              Value("TypeError: invalid arguments to add: argument 1 must be a number, not "
-                    "string"));
+              Value("TypeError: invalid arguments to add: argument 1: expected a number, found "
+                    "\"1\""));
     // Uncaught, it reaches the C++ caller as a ScriptError carrying the C++ message.
     try {
         Eval("fail()");

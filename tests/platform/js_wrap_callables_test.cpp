@@ -93,7 +93,8 @@ TEST_F(WrapCallablesTest, AScriptErrorInACallbackReachesCppAsAScriptError) {
         gadget.Ask(1);
         ADD_FAILURE() << "no exception";
     } catch (const ScriptError& error) {
-        EXPECT_NE(std::string(error.what()).find("must be a number, not string"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("expected a number, found \"not a number\""),
+                  std::string::npos)
             << error.what();
     }
 }
@@ -202,7 +203,8 @@ TEST_F(WrapCallablesTest, ByteArraysCrossAsArrayBuffers) {
                   .asString(),
               "true 3 15 9 0");
     EXPECT_EQ(gadget.data, (std::vector<uint8_t>{10, 2, 3}));
-    EXPECT_NE(Thrown("g.Sum(new Uint8Array(2))").find("must be an ArrayBuffer"), std::string::npos);
+    EXPECT_NE(Thrown("g.Sum(new Uint8Array(2))").find("expected an ArrayBuffer"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -91,14 +91,14 @@ TEST_F(WrapClassesTest, OverloadsAreChosenByCountAndScriptTypes) {
          "TypeError: invalid arguments to WrapFixture.Gadget.Pick: it takes 1 or 2 "
          "arguments, not 0"},
         {"g.Pick(1, 'x')",
-         "TypeError: invalid arguments to WrapFixture.Gadget.Pick: argument 2 must be a number, "
-         "not string"},
+         "TypeError: invalid arguments to WrapFixture.Gadget.Pick: argument 2: expected a number, "
+         "found \"x\""},
         {"g.Ring('loud')",
-         "TypeError: invalid arguments to WrapFixture.Gadget.Ring: argument 1 must be a number, "
-         "not string"},
+         "TypeError: invalid arguments to WrapFixture.Gadget.Ring: argument 1: expected a number, "
+         "found \"loud\""},
         {"native.WrapFixture.Gadget.LabelOf(7)",
-         "TypeError: invalid arguments to WrapFixture.Gadget.LabelOf: argument 1 must be a "
-         "WrapFixture.Labelled, not number"},
+         "TypeError: invalid arguments to WrapFixture.Gadget.LabelOf: argument 1: expected a "
+         "WrapFixture.Labelled, found 7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Eval("(() => { try { return " + std::string(c.call) +
@@ -142,8 +142,8 @@ TEST_F(WrapClassesTest, FieldsAndPropertiesReadAndWriteTheObject) {
               0u);
     // A member inherited from a base is named after the base that declares it.
     EXPECT_EQ(Thrown("g.power = 'high'"),
-              "TypeError: invalid arguments to WrapFixture.Device.power: the value must be a "
-              "number, not string");
+              "TypeError: invalid arguments to WrapFixture.Device.power: the value: expected a "
+              "number, found \"high\"");
 }
 
 TEST_F(WrapClassesTest, ListAndMapFieldsAreLiveAndFreshResultsAreArraysAndMaps) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Recorder : public Component {
   public:
     std::string tag = "?";
     bool throwOnUpdate = false;
+    bool tickOnUpdate = false;
 
     void Note(const std::string& what) {
         if (gJournal) {
@@ -31,6 +33,9 @@ class Recorder : public Component {
         Note("update");
         if (throwOnUpdate) {
             throw std::runtime_error("boom");
+        }
+        if (tickOnUpdate) {
+            World::Current()->Tick(0.01f);
         }
     }
     void OnFixedUpdate(float) override { Note("fixed"); }
@@ -146,6 +151,51 @@ TEST_F(WorldTest, TimeScaleZeroStopsFixedStepsAndGameTime) {
     world.time().setTimeScale(0.5f);
     world.Tick(0.08f);  // 0.04 s of game time: two fixed steps
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.fixed"), 2);
+}
+
+TEST_F(WorldTest, ALongFrameRunsAtMostTheMaximumFrameTimeOfFixedSteps) {
+    Add(world.CreateEntity("a"), "a");
+    world.time().setFixedDeltaTime(0.02f);
+    world.Tick(1e6f);  // 1/3 s of fixed steps: 16 whole steps, the rest dropped
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.fixed"), 16);
+    EXPECT_NEAR(world.time().time(), 1e6, 1);  // game time itself is not cut
+
+    journal.clear();
+    world.time().setMaximumDeltaTime(0.1f);
+    world.time().setTimeScale(1e30f);  // a huge but finite scale still ends the frame
+    world.Tick(0.02f);
+    EXPECT_LE(std::count(journal.begin(), journal.end(), "a.fixed"), 6);
+    EXPECT_GE(std::count(journal.begin(), journal.end(), "a.fixed"), 5);
+}
+
+TEST_F(WorldTest, ATimeScaleThatIsNotAFiniteNumberOfZeroOrMoreIsRefused) {
+    world.time().setTimeScale(2);
+    for (float bad :
+         {-1.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_THROW(world.time().setTimeScale(bad), std::invalid_argument) << bad;
+        EXPECT_EQ(world.time().timeScale(), 2);
+    }
+    for (float bad : {0.0f, -0.5f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW(world.time().setMaximumDeltaTime(bad), std::invalid_argument) << bad;
+    }
+    world.time().setTimeScale(0);
+    EXPECT_EQ(world.time().timeScale(), 0);
+}
+
+TEST_F(WorldTest, ATickInsideATickIsRefusedAndTheOuterFrameGoesOn) {
+    LogCapture log;
+    Recorder* nested = Add(world.CreateEntity("nested"), "nested");
+    nested->tickOnUpdate = true;
+    world.Tick(0.01f);
+    EXPECT_TRUE(log.Contains("a tick inside a tick is refused"));
+    EXPECT_EQ(world.time().frameCount(), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "nested.update"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "nested.late"), 1);
+    EXPECT_EQ(world.phase(), FramePhase::BetweenTicks);
+    nested->tickOnUpdate = false;
+    world.Tick(0.01f);
+    EXPECT_EQ(world.time().frameCount(), 2);
 }
 
 TEST_F(WorldTest, InstantiateCopiesSettingsAndNamesTheClone) {

@@ -16,13 +16,17 @@
 namespace TestSupport {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: replies to each path with a canned response
-// and records the requests it saw. It serves on its own thread and stops with the object.
+// and records the requests it saw. It serves on its own threads and stops with the object.
 class LoopbackHttpServer {
   public:
+    // How a route answers: in full, not at all (the request is read, then nothing is sent
+    // until the server stops), or with the headers and the first half of the body only.
+    enum class Manner { Full, Silent, StallAfterHeaders };
     struct Reply {
         int status = 200;
         std::string body;
         std::string contentType = "text/plain";
+        Manner manner = Manner::Full;
     };
     struct Seen {
         std::string method;
@@ -86,9 +90,15 @@ class LoopbackHttpServer {
             }
             int client = accept(listener_, nullptr, nullptr);
             if (client >= 0) {
-                Handle(client);
-                close(client);
+                // Each client on its own thread, so that one stalled reply holds up no other.
+                clients_.emplace_back([this, client] {
+                    Handle(client);
+                    close(client);
+                });
             }
+        }
+        for (std::thread& client : clients_) {
+            client.join();
         }
     }
 
@@ -134,11 +144,34 @@ class LoopbackHttpServer {
                 reply = it->second;
             }
         }
-        std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n" +
-                               "Content-Type: " + reply.contentType + "\r\n" +
-                               "Content-Length: " + std::to_string(reply.body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + reply.body;
-        send(client, response.data(), response.size(), MSG_NOSIGNAL);
+        std::string header = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n" +
+                             "Content-Type: " + reply.contentType + "\r\n" +
+                             "Content-Length: " + std::to_string(reply.body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+        switch (reply.manner) {
+            case Manner::Full:
+                Send(client, header + reply.body);
+                return;
+            case Manner::StallAfterHeaders:
+                Send(client, header + reply.body.substr(0, reply.body.size() / 2));
+                break;
+            case Manner::Silent:
+                break;
+        }
+        while (!stop_) {
+            poll(nullptr, 0, 20);
+        }
+    }
+
+    static void Send(int client, const std::string& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return;
+            }
+            sent += static_cast<size_t>(n);
+        }
     }
 
     static size_t ContentLength(const std::string& head) {
@@ -157,6 +190,7 @@ class LoopbackHttpServer {
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<std::thread> clients_;  // used by the serving thread only
     mutable std::mutex mutex_;
     std::map<std::string, Reply> routes_;
     std::vector<Seen> seen_;

@@ -240,7 +240,8 @@ bool Binding::ToScript(EnvCore&, const std::shared_ptr<BoxedObject>& object,
     try {
         // A box of a wrapped type is a wrapper of that type; any other an opaque wrapper with
         // no members. Either gives back the same box.
-        const TypeInfo* info = WrappedTypeOf(typeid(*object));
+        const auto& boxed = *object;
+        const TypeInfo* info = WrappedTypeOf(typeid(boxed));
         void* address =
             info ? dynamic_cast<void*>(object.get()) : const_cast<void*>(object->identity());
         const void* kind = info ? static_cast<const void*>(info) : &kOpaqueBox;

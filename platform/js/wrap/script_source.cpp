@@ -12,8 +12,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/mismatch.h"
 #include "platform/js/convert.h"
 #include "platform/js/env_core.h"
+#include "platform/js/found.h"
 #include "platform/js/wrap/binding.h"
 #include "platform/js/wrap/callables.h"
 #include "platform/js/wrap/containers.h"
@@ -64,7 +66,8 @@ int64_t CutToRange(double value, int bits, bool isUnsigned) {
     return static_cast<int64_t>(value);
 }
 
-// How a script value reads in messages: "number", "Fixture.Hero", "Vector3", "array"...
+// How a script value reads in messages: a wrapped object by its type ("Fixture.Hero"), a
+// vector as "a vector", anything else as DescribeFound says.
 std::string Describe(JSContext* cx, JS::HandleValue value) {
     if (value.isObject()) {
         JSObject* object = &value.toObject();
@@ -73,16 +76,10 @@ std::string Describe(JSContext* cx, JS::HandleValue value) {
         }
         glm::vec4 ignored;
         if (Vectors::Read(object, ignored)) {
-            return "vector";
+            return "a vector";
         }
-        bool isArray = false;
-        JS::RootedObject rooted(cx, object);
-        if (JS::IsArrayObject(cx, rooted, &isArray) && isArray) {
-            return "array";
-        }
-        JS_ClearPendingException(cx);
     }
-    return TypeName(cx, value);
+    return DescribeFound(cx, value);
 }
 
 [[noreturn]] void Fail(EnvCore& core) {
@@ -137,7 +134,7 @@ std::string ScriptSource::Where() const {
 
 void ScriptSource::Mismatch(std::string_view expected) const {
     throw ConversionError(
-        fmt::format("{} must be {}, not {}", Where(), expected, Describe(cx(), value())));
+        fmt::format("{}: {}", Where(), Platform::Mismatch(expected, Describe(cx(), value()))));
 }
 
 bool ScriptSource::IsNull() const {
