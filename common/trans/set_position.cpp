@@ -1,18 +1,18 @@
 #include "common/trans/set_position.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 namespace Common::Trans {
 
-void SetPosition::OnUpdate(float) {
-    const Platform::Entity* to = target.get();
-    if (!to) {
+void SetPosition::OnUpdate(float deltaTime) {
+    (void)deltaTime;
+    Platform::Entity* followed = target.get();
+    if (!followed) {
         return;
     }
-    const glm::vec3 goal = to->transform().position();
-    pos = delay == 0 ? goal
-                     : transform().position() +
-                           (goal - transform().position()) * std::clamp(delay, 0.0f, 1.0f);
+    glm::vec3 goal = followed->transform().position();
+    pos = delay == 0 ? goal : glm::mix(transform().position(), goal, std::clamp(delay, 0.0f, 1.0f));
     transform().setPosition(pos);
 }
 
