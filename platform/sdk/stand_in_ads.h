@@ -19,6 +19,9 @@ class StandInAds : public AdMediationSdk {
   public:
     // How a well-behaved SDK answers, in frames counted by Advance.
     struct AutoAnswer {
+        // Declared, so that the optional below can be emplaced while this class is still
+        // incomplete (clang does not see the defaulted constructor of a nested class there).
+        AutoAnswer() {}
         // Loaded and cached this many frames after the load.
         int cacheAfterFrames = 3;
         // Shown on the next frame; played to the end, rewarded and closed this many frames
