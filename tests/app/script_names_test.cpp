@@ -17,6 +17,7 @@
 #include "reflect/gameplay/register.h"
 #include "script_host/env/js_manager.h"
 #include "support/js_test_env.h"
+#include "support/lasting_registry.h"
 
 // The names scripts reach, one row per member: a property or field must read as a value (never
 // a function), with the expected kind, and a settable one must keep what a script writes.
@@ -67,13 +68,9 @@ const NameRow kRows[] = {
 class ScriptNamesTest : public TestSupport::JsTest {
   protected:
     static const Platform::Reflect::Registry& Types() {
-        static Platform::Reflect::Registry* registry = [] {
-            auto* made = new Platform::Reflect::Registry();
-            Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(*made);
-            Platform::Reflect::Generated::config::RegisterGeneratedTypes(*made);
-            return made;
-        }();
-        return *registry;
+        return TestSupport::LastingRegistry<
+            &Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes,
+            &Platform::Reflect::Generated::config::RegisterGeneratedTypes>();
     }
 
     void SetUp() override {

@@ -13,6 +13,7 @@
 #include "platform/reflect/registry.h"
 #include "reflect/gameplay/register.h"
 #include "support/js_test_env.h"
+#include "support/lasting_registry.h"
 
 // What a bundle author does with the movers, regions and walls through their wrappers.
 namespace GamePlay::Func {
@@ -43,14 +44,9 @@ class MoversFromScriptsTest : public Testing::MoveScene {
         using JsTest::Eval;
         using JsTest::EvalFunction;
 
-        // Lives for the process: it must outlive every environment bound to it.
         static const Platform::Reflect::Registry& Types() {
-            static Platform::Reflect::Registry* registry = [] {
-                auto* made = new Platform::Reflect::Registry();
-                Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(*made);
-                return made;
-            }();
-            return *registry;
+            return TestSupport::LastingRegistry<
+                &Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes>();
         }
     };
 

@@ -8,6 +8,7 @@
 #include "services/login/helper.h"
 #include "services/services_test.h"
 #include "support/js_test_env.h"
+#include "support/lasting_registry.h"
 
 // The outside services as a bundle author reaches them, under `native.Sdk`.
 namespace ServicesTest {
@@ -20,14 +21,9 @@ class ServicesBundleTest : public TestSupport::JsTest, public ConnectedServices 
         Platform::Js::BindRegistry(*env, Types());
     }
 
-    // Lives for the process: it must outlive every environment bound to it.
     static const Platform::Reflect::Registry& Types() {
-        static Platform::Reflect::Registry* registry = [] {
-            auto* made = new Platform::Reflect::Registry();
-            Platform::Reflect::Generated::services::RegisterGeneratedTypes(*made);
-            return made;
-        }();
-        return *registry;
+        return TestSupport::LastingRegistry<
+            &Platform::Reflect::Generated::services::RegisterGeneratedTypes>();
     }
 
     std::string Run(const std::string& script) { return env->Eval(script, "bundle.js").asString(); }

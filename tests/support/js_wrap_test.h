@@ -9,6 +9,7 @@
 #include "reflect/js_wrap_fixture/register.h"
 #include "reflect/reflect_fixture/register.h"
 #include "support/js_test_env.h"
+#include "support/lasting_registry.h"
 
 namespace TestSupport {
 
@@ -21,15 +22,10 @@ class JsWrapTest : public JsTest {
         Platform::Js::BindRegistry(*env, Types());
     }
 
-    // Lives for the process: it must outlive every environment bound to it.
     static const Platform::Reflect::Registry& Types() {
-        static Platform::Reflect::Registry* registry = [] {
-            auto* made = new Platform::Reflect::Registry();
-            Platform::Reflect::Generated::reflect_fixture::RegisterGeneratedTypes(*made);
-            Platform::Reflect::Generated::js_wrap_fixture::RegisterGeneratedTypes(*made);
-            return made;
-        }();
-        return *registry;
+        return TestSupport::LastingRegistry<
+            &Platform::Reflect::Generated::reflect_fixture::RegisterGeneratedTypes,
+            &Platform::Reflect::Generated::js_wrap_fixture::RegisterGeneratedTypes>();
     }
 
     // Makes `object` the script global `name`, passed by reference (its wrapper).
