@@ -86,6 +86,9 @@ void Env::ApplyWall() {
     outterSpawnRect.SetClampRect(area);
     viewRect.SetClampRect(area, viewRectClampOffset);
     viewRectOver.SetClampRect(area, viewRectClampOffset);
+    if (Common::Func::CameraFollow2D* follower = cameraFollow.get()) {
+        follower->clampRect = viewRect.clampRect;
+    }
 }
 
 void Env::OnUpdate(float) {

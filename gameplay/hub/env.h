@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/func/camera_follow_2d.h"
 #include "common/func/clamped_rect.h"
 #include "common/func/counter.h"
 #include "common/func/flags.h"
@@ -32,6 +33,13 @@ class Wall;
 }
 namespace Quorvel::Item {
 class GroundItem;
+}
+namespace GamePlay::Func {
+class FlowUpNumber;
+class InfiniteMap;
+}  // namespace GamePlay::Func
+namespace Quorvel::UI {
+class DirectionArrow;
 }
 
 namespace Quorvel {
@@ -60,8 +68,16 @@ class Env : public Platform::Component {
     int maxVisibleGems = 400;
     // Parent of dropped items, effects and bullets.
     Platform::Ref<Platform::Entity> objLayer;
+    // The camera follower; the hub keeps its clamp rectangle on the view's clamp area.
+    Platform::Ref<Common::Func::CameraFollow2D> cameraFollow;
+    // The floating numbers.
+    Platform::Ref<GamePlay::Func::FlowUpNumber> flowUpNumber;
     // The enemy spawner.
     Platform::Ref<Enemy::Generator> enemiesGenerator;
+    // The endless ground; for the script layer.
+    Platform::Ref<GamePlay::Func::InfiniteMap> infiniteMap;
+    // The off-screen arrows.
+    Platform::Ref<UI::DirectionArrow> directionArrow;
     // The arena rectangle; the hub follows its size changes.
     Platform::Ref<Func::Wall> wall;
     // Battle-wide named counters, and damage dealt per skill id.

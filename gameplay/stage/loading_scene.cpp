@@ -1,0 +1,223 @@
+#include "gameplay/stage/loading_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "common/resource/mgr.h"
+#include "common/utils/waits.h"
+#include "gameplay/stage/clip_playback.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/tween/tween_system.h"
+
+namespace GamePlay::Func {
+namespace {
+
+// The priority both loads give the scene load.
+constexpr int kLoadPriority = 100;
+// How close the slider must come to the progress to snap onto it.
+constexpr float kCatchUp = 0.01f;
+// Real seconds of the black cover's fade.
+constexpr float kBlackOutSeconds = 1;
+
+}  // namespace
+
+void LoadingScene::OnCreate() {
+    ins_ = Platform::Ref<LoadingScene>(this);
+    if (Platform::Entity* shown = content.get()) {
+        shown->SetActive(false);
+    }
+    setEnabled(false);
+}
+
+void LoadingScene::OnDestroy() {
+    if (ins_.get() == this) {
+        ins_ = nullptr;
+    }
+}
+
+float LoadingScene::uiprogress() const {
+    const Platform::UI::Slider* bar = slider.get();
+    return bar ? bar->value() : 0.0f;
+}
+
+void LoadingScene::setUiprogress(float value) {
+    if (Platform::UI::Slider* bar = slider.get()) {
+        bar->setValue(value);
+    }
+}
+
+float LoadingScene::loadSceneProgress() const {
+    return asyncHandle.percentComplete();
+}
+
+void LoadingScene::setRunning(bool value) {
+    _running = value;
+    if (Platform::Entity* shown = content.get()) {
+        shown->SetActive(value);
+    }
+    setUiprogress(value ? 0.0f : 1.0f);
+    setEnabled(value);
+    AddTouchHold(value ? 1 : -1);
+}
+
+void LoadingScene::AddTouchHold(int delta) {
+    if (Common::Func::RefActive* mask = touchMask.get()) {
+        mask->setRefCount(mask->refCount() + delta);
+    }
+}
+
+void LoadingScene::SetTips(const std::string& key) {
+    const std::vector<std::string>* tips = sceneTips[key];
+    Platform::UI::Label* label = textTips.get();
+    if (!tips || tips->empty() || !label) {
+        return;
+    }
+    int index = Platform::Random::Instance().Range(0, static_cast<int>(tips->size()));
+    label->text = (*tips)[static_cast<size_t>(index)];
+}
+
+Platform::AnimationState* LoadingScene::PlayFromStart(const std::string& clipName) {
+    Common::Animation::ClipPlayerByName* player = subContent.get();
+    return player ? detail::PlayNamedFromStart(*player, clipName) : nullptr;
+}
+
+void LoadingScene::ShowSubContent() {
+    PlayFromStart("show");
+}
+
+Platform::Task<bool> LoadingScene::HideSubContent() {
+    Platform::AnimationState* state = PlayFromStart("hide");
+    if (!state) {
+        co_return true;
+    }
+    Platform::CompletionSource<bool> ended;
+    // Held by this frame only: the reaction takes itself off the state when it runs.
+    auto reaction = std::make_shared<detail::EndReaction>();
+    reaction->Attach(state, [ended, weak = std::weak_ptr(reaction)]() mutable {
+        if (auto held = weak.lock()) {
+            held->Drop();
+        }
+        ended.TrySetResult(true);
+    });
+    co_return co_await ended.task();
+}
+
+Platform::Task<bool> LoadingScene::BlackOut() {
+    if (Platform::UI::Image* cover = blackBg.get()) {
+        Platform::Ref<Platform::UI::Image> ref(cover);
+        world()
+            .GetSystem<Platform::TweenSystem>()
+            .To<float>([ref] { return ref->color.a; },
+                       [ref](const float& alpha) { ref->color.a = alpha; }, 0.0f, kBlackOutSeconds)
+            .SetUpdate(true)
+            .SetTarget(cover);
+    }
+    co_await Common::Utils::UnScaledDelay(this, kBlackOutSeconds);
+    co_return true;
+}
+
+Platform::Task<bool> LoadingScene::AsyncLoad(std::string key) {
+    return RunLoad(Platform::Ref<LoadingScene>(this), std::move(key));
+}
+
+Platform::Task<bool> LoadingScene::AsyncLoadQuiet(std::string key) {
+    return RunQuietLoad(Platform::Ref<LoadingScene>(this), std::move(key));
+}
+
+Platform::Task<bool> LoadingScene::RunLoad(Platform::Ref<LoadingScene> self, std::string key) {
+    self->setRunning(true);
+    self->SetTips(key);
+    self->ShowSubContent();
+    Platform::SceneHandle handle = Common::Resource::Mgr::LoadScene(
+        key, Platform::SceneLoadMode::Single, false, kLoadPriority);
+    self->asyncHandle = handle;
+    if (self->source) {
+        // The load it followed goes on without the slider rather than waiting for good.
+        self->source->TrySetResult(true);
+    }
+    self->source.emplace();
+    Platform::Task<bool> caughtUp = self->source->task();
+    // A failed load or activation takes the screen down: it would otherwise stay up and
+    // swallow every touch for good.
+    std::exception_ptr failure;
+    try {
+        co_await handle.task();
+        if (self) {
+            self->scene = handle;
+        }
+        co_await caughtUp;
+        if (self) {
+            self->setEnabled(false);
+        }
+        co_await handle.ActivateAsync();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (LoadingScene* screen = self.get()) {
+            screen->setRunning(false);
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!self) {
+        co_return false;
+    }
+    co_await self->HideSubContent();
+    if (!self) {
+        co_return false;
+    }
+    co_await self->BlackOut();
+    if (!self) {
+        co_return false;
+    }
+    self->setRunning(false);
+    co_return true;
+}
+
+Platform::Task<bool> LoadingScene::RunQuietLoad(Platform::Ref<LoadingScene> self, std::string key) {
+    self->AddTouchHold(1);
+    Platform::SceneHandle handle =
+        Common::Resource::Mgr::LoadScene(key, Platform::SceneLoadMode::Single, true, kLoadPriority);
+    std::exception_ptr failure;
+    try {
+        co_await handle.task();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (LoadingScene* screen = self.get()) {
+        if (!failure) {
+            screen->scene = handle;
+        }
+        screen->AddTouchHold(-1);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return true;
+}
+
+void LoadingScene::OnUpdate(float) {
+    if (!asyncHandle.isValid() || !source || source->task().IsCompleted()) {
+        return;
+    }
+    Platform::UI::Slider* bar = slider.get();
+    if (!bar) {
+        source->TrySetResult(true);
+        return;
+    }
+    float progress = loadSceneProgress();
+    float step = std::clamp(speed * world().time().unscaledDeltaTime(), 0.0f, 1.0f);
+    float value = bar->value() + (progress - bar->value()) * step;
+    bar->setValue(value);
+    if (std::abs(bar->value() - progress) <= kCatchUp) {
+        bar->setValue(progress);
+        source->TrySetResult(true);
+    }
+}
+
+}  // namespace GamePlay::Func
