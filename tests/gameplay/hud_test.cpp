@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/func/camera_follow_2d.h"
+#include "gameplay/stage/add_direction_arrow_on_enable.h"
+#include "gameplay/stage/direction_arrow.h"
+#include "gameplay/stage/direction_arrow_item.h"
+#include "gameplay/stage/flow_up_number.h"
+#include "gameplay/stage/flow_up_number_item.h"
+#include "gameplay/stage/time_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/gameplay/battle_world.h"
+
+namespace {
+
+// A number: a label child, "FlowUp" of 0.5 s and "CritFlowUp" of 0.8 s.
+const char* kNumberTemplate = R"({ "object": {
+  "name": "Number",
+  "components": [
+    { "type": "Platform::AnimationPlayer" },
+    { "type": "Common::Animation::ClipPlayerByName", "fields": { "anis": [
+      { "name": "FlowUp", "aniClip": { "length": 0.5 } },
+      { "name": "CritFlowUp", "aniClip": { "length": 0.8 } } ] } },
+    { "type": "GamePlay::Func::FlowUpNumberItem",
+      "fields": { "Text": { "$ref": "Number/Text", "component": "Platform::UI::Label" } } } ],
+  "children": [ { "name": "Text", "components": [ { "type": "Platform::UI::Label" } ] } ] } })";
+
+// An arrow: a rectangle with a head rectangle and an icon.
+const char* kArrowTemplate = R"({ "object": {
+  "name": "Arrow",
+  "components": [
+    { "type": "Platform::UI::RectTransform" },
+    { "type": "Quorvel::UI::DirectionArrowItem",
+      "fields": { "sub": { "$ref": "Arrow/Head", "component": "Platform::UI::RectTransform" },
+                  "icon": { "$ref": "Arrow/Icon", "component": "Platform::UI::Image" } } } ],
+  "children": [
+    { "name": "Head", "components": [ { "type": "Platform::UI::RectTransform" } ] },
+    { "name": "Icon", "components": [ { "type": "Platform::UI::Image" } ] } ] } })";
+
+class HudTest : public BattleTest::BattleWorld {
+  protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        content.Write("templates/number.json", kNumberTemplate);
+        content.Write("templates/arrow.json", kArrowTemplate);
+        entries.push_back({"Number", "template", "templates/number.json", {}, "", "hud-number"});
+        entries.push_back({"Arrow", "template", "templates/arrow.json", {}, "", "hud-arrow"});
+    }
+
+    GamePlay::Func::FlowUpNumber* MakeNumbers(float rangeX = 0, float rangeY = 0) {
+        return world.CreateEntity("Numbers")->AddComponent<GamePlay::Func::FlowUpNumber>(
+            [=](GamePlay::Func::FlowUpNumber& numbers) {
+                numbers.asset = Platform::AssetReference("hud-number");
+                numbers.ranRangeX = rangeX;
+                numbers.ranRangeY = rangeY;
+            });
+    }
+
+    // The numbers shown under `numbers`: active children with an item.
+    std::vector<GamePlay::Func::FlowUpNumberItem*> Shown(GamePlay::Func::FlowUpNumber& numbers) {
+        std::vector<GamePlay::Func::FlowUpNumberItem*> shown;
+        for (size_t i = 0; i < numbers.transform().childCount(); ++i) {
+            Platform::Entity& child = numbers.transform().GetChild(i)->entity();
+            auto* item = child.GetComponent<GamePlay::Func::FlowUpNumberItem>();
+            if (child.activeSelf() && item) {
+                shown.push_back(item);
+            }
+        }
+        return shown;
+    }
+
+    // The name under which the number's playing clip is listed, or "" when none plays.
+    static std::string Playing(GamePlay::Func::FlowUpNumberItem& item) {
+        Platform::AnimationState* state = item.aniState.get();
+        if (!state || !state->isPlaying) {
+            return "";
+        }
+        for (const auto& [name, clip] : item.ani->dic) {
+            if (clip == state->clip()) {
+                return name;
+            }
+        }
+        return "?";
+    }
+};
+
+TEST(TimeTextFormat, MinutesAndSecondsWithTwoDigitsEach) {
+    struct Case {
+        int second;
+        const char* text;
+    };
+    for (Case c : {Case{0, "00:00"}, Case{59, "00:59"}, Case{60, "01:00"}, Case{75, "01:15"},
+                   Case{6000, "100:00"}}) {
+        EXPECT_EQ(Quorvel::UI::TimeText::Format(c.second), c.text) << c.second;
+    }
+}
+
+TEST_F(HudTest, TheClockShowsTheHubsSeconds) {
+    Platform::Entity* clock = world.CreateEntity("Clock");
+    auto* label = clock->AddComponent<Platform::UI::Label>();
+    clock->AddComponent<Quorvel::UI::TimeText>();
+    Tick(50);  // one second of game time
+    EXPECT_EQ(label->text, "00:01");
+    env->gameEvent.SecondAlert.Trigger(75);
+    EXPECT_EQ(label->text, "01:15");
+    world.DestroyImmediate(clock);
+    env->gameEvent.SecondAlert.Trigger(76);  // the destroyed clock no longer listens
+}
+
+TEST_F(HudTest, ANumberIsShownScatteredUnderTheDisplayThenGoesBackToItsPool) {
+    GamePlay::Func::FlowUpNumber* numbers = MakeNumbers(1, 2);
+    Platform::Random::Instance().Script({0.5, -2});
+    Platform::Task<void> added =
+        numbers->AddNumber({10, 20, 0}, "42", Platform::Color(1, 0, 0, 1), false);
+    for (int i = 0; i < 10 && !added.IsCompleted(); ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(added.IsCompleted());
+    std::vector<GamePlay::Func::FlowUpNumberItem*> shown = Shown(*numbers);
+    ASSERT_EQ(shown.size(), 1u);
+    GamePlay::Func::FlowUpNumberItem* item = shown[0];
+    glm::vec3 at = item->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 10.5f);
+    EXPECT_FLOAT_EQ(at.y, 18);
+    EXPECT_EQ(item->Text->text, "42");
+    EXPECT_EQ(item->Text->color, Platform::Color(1, 0, 0, 1));
+    EXPECT_EQ(Playing(*item), "FlowUp");
+    Tick(26);  // past 0.5 s
+    EXPECT_FALSE(item->entity().activeSelf());
+    EXPECT_TRUE(Shown(*numbers).empty());
+
+    // The recycled number plays its clip again, and ends once again.
+    numbers->AddNumber({0, 0, 0}, "7", Platform::Color(1), true);
+    Tick(2);
+    ASSERT_EQ(Shown(*numbers).size(), 1u);
+    EXPECT_EQ(Shown(*numbers)[0], item);
+    EXPECT_EQ(Playing(*item), "CritFlowUp");
+    Tick(30);
+    EXPECT_TRUE(item->entity().activeSelf());  // 0.8 s not over yet at 0.62 s
+    Tick(12);
+    EXPECT_FALSE(item->entity().activeSelf());
+}
+
+TEST_F(HudTest, TheHundredAndFirstLiveNumberIsDropped) {
+    GamePlay::Func::FlowUpNumber* numbers = MakeNumbers();
+    std::vector<Platform::Task<void>> adds;
+    for (int i = 0; i < GamePlay::Func::FlowUpNumber::kLimit + 1; ++i) {
+        adds.push_back(numbers->AddNumber({0, 0, 0}, std::to_string(i), Platform::Color(1), false));
+    }
+    Tick(3);
+    for (const Platform::Task<void>& add : adds) {
+        EXPECT_TRUE(add.IsCompleted());
+        EXPECT_FALSE(add.IsFaulted());
+    }
+    std::vector<GamePlay::Func::FlowUpNumberItem*> shown = Shown(*numbers);
+    ASSERT_EQ(shown.size(), 100u);
+    for (GamePlay::Func::FlowUpNumberItem* item : shown) {
+        EXPECT_NE(item->Text->text, "100");
+    }
+    // Once they went back, there is room again.
+    Tick(30);
+    EXPECT_TRUE(Shown(*numbers).empty());
+    numbers->AddNumber({0, 0, 0}, "again", Platform::Color(1), false);
+    Tick(2);
+    EXPECT_EQ(Shown(*numbers).size(), 1u);
+}
+
+TEST_F(HudTest, AFixedLabelShowsForOneFlowUpThenHides) {
+    Platform::Entity* fixed = world.CreateEntity("Fixed");
+    fixed->AddComponent<Platform::AnimationPlayer>();
+    auto* clips = fixed->AddComponent<Common::Animation::ClipPlayerByName>(
+        [](Common::Animation::ClipPlayerByName& named) {
+            named.anis = {{"FlowUp", std::make_shared<Platform::AnimationClip>("FlowUp", 0.4f)}};
+        });
+    Platform::Entity* textObject = world.CreateEntity("Text");
+    textObject->transform().SetParent(&fixed->transform());
+    auto* label = textObject->AddComponent<Platform::UI::Label>();
+    textObject->SetActive(false);
+    auto* shown = fixed->AddComponent<GamePlay::Func::FlowUpNumberFixed>(
+        [&](GamePlay::Func::FlowUpNumberFixed& f) {
+            f.Text = Platform::Ref<Platform::UI::Label>(label);
+            f.ani = Platform::Ref<Common::Animation::ClipPlayerByName>(clips);
+        });
+    shown->Show("Level up", Platform::Color(0, 1, 0, 1));
+    EXPECT_TRUE(textObject->activeSelf());
+    EXPECT_EQ(label->text, "Level up");
+    Tick(10);
+    shown->Show("Again", Platform::Color(1));  // restarts the clip
+    Tick(15);
+    EXPECT_TRUE(textObject->activeSelf());
+    Tick(6);
+    EXPECT_FALSE(textObject->activeSelf());
+}
+
+TEST_F(HudTest, TheHubKeepsTheCameraFollowerInsideTheViewsClampArea) {
+    auto* follower = camera->entity().AddComponent<Common::Func::CameraFollow2D>();
+    env->cameraFollow = Platform::Ref<Common::Func::CameraFollow2D>(follower);
+    wall->rect = Platform::Rect{0, 0, 60, 40};
+    wall->OnSizeChange.Invoke();
+    EXPECT_EQ(follower->clampRect.x, env->viewRect.clampRect.x);
+    EXPECT_EQ(follower->clampRect.y, env->viewRect.clampRect.y);
+    EXPECT_EQ(follower->clampRect.width, env->viewRect.clampRect.width);
+    EXPECT_EQ(follower->clampRect.height, env->viewRect.clampRect.height);
+    // The view is 20 x 10: the camera centre stays 10 from the sides, 5 from top and bottom.
+    EXPECT_FLOAT_EQ(follower->clampRect.x, 10);
+    EXPECT_FLOAT_EQ(follower->clampRect.width, 40);
+}
+
+// The arrow layer on an overlay canvas over the 2000 x 1000 screen, inset 100 pixels in all.
+class ArrowTest : public HudTest {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        Platform::UI::RectTransform* layer = Platform::UI::CreateRect(world, "Arrows");
+        canvas = layer->entity().AddComponent<Platform::UI::Canvas>();
+        arrows = layer->entity().AddComponent<Quorvel::UI::DirectionArrow>(
+            [this](Quorvel::UI::DirectionArrow& a) {
+                a.canvas = Platform::Ref<Platform::UI::Canvas>(canvas);
+                a.TemplateItem = Platform::AssetReference("hud-arrow");
+                a.offsetWidth = 100;
+                a.offsetHeight = 100;
+            });
+        Tick();
+    }
+
+    Quorvel::UI::DirectionArrowItem* AddArrowFor(Platform::Entity* target) {
+        Platform::Task<void> added = arrows->AddArrow(target, 0, nullptr);
+        for (int i = 0; i < 10 && !added.IsCompleted(); ++i) {
+            Tick();
+        }
+        if (!added.IsCompleted() || added.IsFaulted()) {
+            return nullptr;
+        }
+        for (size_t i = arrows->transform().childCount(); i-- > 0;) {
+            auto* item = arrows->transform()
+                             .GetChild(i)
+                             ->entity()
+                             .GetComponent<Quorvel::UI::DirectionArrowItem>();
+            if (item && item->target.get() == target) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    Platform::UI::Canvas* canvas = nullptr;
+    Quorvel::UI::DirectionArrow* arrows = nullptr;
+};
+
+TEST_F(ArrowTest, TheFrameIsTheScreenInsetByHalfTheOffsetsOnEachSide) {
+    const auto& frame = *arrows->pointsContainer;
+    ASSERT_EQ(frame.points.size(), 4u);
+    EXPECT_EQ(frame.points[0], glm::vec2(50, 50));
+    EXPECT_EQ(frame.points[1], glm::vec2(50, 950));
+    EXPECT_EQ(frame.points[2], glm::vec2(1950, 950));
+    EXPECT_EQ(frame.points[3], glm::vec2(1950, 50));
+    EXPECT_EQ(frame.center, glm::vec2(1000, 500));
+}
+
+TEST_F(ArrowTest, AnOffScreenTargetToTheRightPinsTheArrowOnTheRightEdgePointingOut) {
+    Platform::Entity* target = world.CreateEntity("Far");
+    target->transform().setPosition({30, 0, 0});
+    Quorvel::UI::DirectionArrowItem* arrow = AddArrowFor(target);
+    ASSERT_NE(arrow, nullptr);
+    Tick();
+    glm::vec3 local = arrow->transform().localPosition();
+    EXPECT_NEAR(local.x, 950, 1e-3);
+    EXPECT_NEAR(local.y, 0, 1e-3);
+    EXPECT_NEAR(arrow->sub->transform().localEulerAngles().z, 270, 1e-3);
+    EXPECT_TRUE(arrow->sub->entity().activeSelf());
+    EXPECT_TRUE(arrow->icon->enabled());
+    EXPECT_FLOAT_EQ(arrow->icon->color.a, 0);  // no sprite given: no picture
+
+    // Back on the screen: the arrow rests on the target, head and icon hidden.
+    target->transform().setPosition({2, 1, 0});
+    Tick();
+    local = arrow->transform().localPosition();
+    EXPECT_NEAR(local.x, 200, 1e-3);
+    EXPECT_NEAR(local.y, 100, 1e-3);
+    EXPECT_FALSE(arrow->sub->entity().activeSelf());
+    EXPECT_FALSE(arrow->icon->enabled());
+}
+
+TEST_F(ArrowTest, ArrowsGoBackToTheirPoolWhenTheTargetIsInactiveOrDestroyed) {
+    Platform::Entity* hidden = world.CreateEntity("Hidden");
+    hidden->transform().setPosition({30, 0, 0});
+    Quorvel::UI::DirectionArrowItem* first = AddArrowFor(hidden);
+    ASSERT_NE(first, nullptr);
+    hidden->SetActive(false);
+    Tick();
+    EXPECT_FALSE(first->entity().activeSelf());
+
+    Platform::Entity* doomed = world.CreateEntity("Doomed");
+    doomed->transform().setPosition({-30, 0, 0});
+    Quorvel::UI::DirectionArrowItem* second = AddArrowFor(doomed);
+    ASSERT_EQ(second, first);  // the recovered arrow serves again
+    EXPECT_TRUE(second->entity().activeSelf());
+    world.DestroyImmediate(doomed);
+    Tick();
+    EXPECT_FALSE(second->entity().activeSelf());
+}
+
+TEST_F(ArrowTest, AnObjectGetsItsArrowTwoHundredMillisecondsAfterItIsEnabled) {
+    env->directionArrow = Platform::Ref<Quorvel::UI::DirectionArrow>(arrows);
+    Platform::Entity* chest = world.CreateEntity("Chest");
+    chest->transform().setPosition({0, 30, 0});
+    chest->AddComponent<Quorvel::UI::AddDirectionArrowOnEnable>();
+    world.time().setTimeScale(0);  // the wait is in real time
+    Tick(9);                       // 0.18 s
+    EXPECT_EQ(arrows->transform().childCount(), 0u);
+    Tick(3);
+    ASSERT_EQ(arrows->transform().childCount(), 1u);
+    auto* arrow =
+        arrows->transform().GetChild(0)->entity().GetComponent<Quorvel::UI::DirectionArrowItem>();
+    EXPECT_EQ(arrow->target.get(), chest);
+    EXPECT_NEAR(arrow->sub->transform().localEulerAngles().z, 360, 1e-3);
+}
+
+}  // namespace
