@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/battle_tally.h"
 #include "app/demo_tables.h"
 #include "app/game_start.h"
+#include "app/hud_readout.h"
 #include "app/runner_options.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -45,9 +47,15 @@ int Run(const Quorvel::App::RunOptions& options) {
         return 1;
     }
     Quorvel::App::BattleTally battle;
+    // Real seconds between two looks at the screen.
+    constexpr double kHudInterval = 0.25;
+    Quorvel::App::HudPrinter hud(std::lround(kHudInterval / options.deltaTime));
     for (; frame < options.frames; ++frame) {
         world.Tick(options.deltaTime);
         battle.Watch();
+        if (options.hud) {
+            hud.Watch(world, frame);
+        }
     }
     world.SendAppQuit();
     double realSeconds =

@@ -26,9 +26,11 @@ const char* UsageText() {
     return "usage: quorvel <command>\n"
            "\n"
            "commands:\n"
-           "  run <content-folder> [--frames N] [--dt S] [--seed N]\n"
+           "  run <content-folder> [--frames N] [--dt S] [--seed N] [--hud]\n"
            "      starts the game on a content folder and ticks it headless for N frames\n"
-           "      (default 600) of S seconds each (default 1/60), with the random seed N\n"
+           "      (default 600) of S seconds each (default 1/60), with the random seed N;\n"
+           "      --hud prints what the screen shows (the loading screen, the battle clock\n"
+           "      and the floating numbers) whenever it changes, at most 4 times a second\n"
            "  --help\n"
            "      prints this text\n";
 }
@@ -58,6 +60,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(args[++i], command.run.seed)) {
                 return Fail("--seed needs a whole number");
             }
+        } else if (arg == "--hud") {
+            command.run.hud = true;
         } else if (arg.starts_with("--")) {
             return Fail("unknown or incomplete option '" + arg + "'");
         } else if (command.run.contentFolder.empty()) {

@@ -13,6 +13,8 @@ struct RunOptions {
     int64_t frames = 600;
     float deltaTime = 1.0f / 60.0f;
     uint64_t seed = 1;
+    // Print what the screen shows (loading screen, clock, floating numbers) as the run goes.
+    bool hud = false;
 };
 
 struct ParsedCommand {

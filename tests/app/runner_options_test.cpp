@@ -15,6 +15,8 @@ TEST(RunnerOptions, ParsesRunWithEveryOption) {
     EXPECT_EQ(c.run.frames, 30);
     EXPECT_FLOAT_EQ(c.run.deltaTime, 0.5f);
     EXPECT_EQ(c.run.seed, 9u);
+    EXPECT_FALSE(c.run.hud);
+    EXPECT_TRUE(ParseCommandLine({"run", "content/demo", "--hud"}).run.hud);
 }
 
 TEST(RunnerOptions, HelpAndErrors) {

@@ -1,31 +1,62 @@
-// Loads the battle next to the start scene and, once its hub is up, writes the spawn list the
-// enemy generator reads: mosslings every second, a cinder beetle with them.
+// Loads the battle behind the loading screen with a tip from the tips table and, once its hub
+// is up, writes the enemy generator's spawn list (mosslings every second, a cinder beetle with
+// them), lays the endless ground and plays the demo's scripted moments: hits that show
+// floating numbers, a pause and a hit-stop.
 const native = require('native');
 
-const ADDITIVE = 1;
 const SPAWNS = [
     { id: 1001, once: 3, total: 200 },
     { id: 1002, once: 1, total: 100 },
 ];
+// Battle frames (counted while paused too) of the scripted moments.
+const FIRST_HIT = 30;
+const HIT_EVERY = 20;
+const PAUSE_AT = 180;
+const RESUME_AT = 210;
+const HIT_STOP_AT = 270;
+const HIT_STOP_FRAMES = 12;
+
+const WHITE = new native.Platform.Vector4(1, 1, 1, 1);
+const FIRE = native.Common.Utils.HexToColor('#FF6161');
 
 class Battle {
     #started = false;
-    #spawnListWritten = false;
+    #hubSeen = false;
+    #frames = 0;
+    #hits = 0;
+    #frozenSince = -1;
 
     start() {
         if (this.#started) {
             return;
         }
         this.#started = true;
-        native.Common.Resource.Mgr.LoadScene('Battle', ADDITIVE, true, 0);
+        const screen = native.GamePlay.Func.LoadingScene.ins;
+        for (const tip of native.GamePlay.Setting.Config.tables.cfg_gametips.DataList) {
+            screen.sceneTips.Add('Battle', tip.Des);
+        }
+        screen
+            .AsyncLoad('Battle')
+            .then(() => console.log('bundle: Battle is up, the loading screen is down'))
+            .catch((error) => console.error('bundle: loading Battle failed', error));
+        console.log(`bundle: loading Battle behind the loading screen, tip "${screen.textTips.text}"`);
     }
 
-    // Called every frame: writes the spawn list once the battle's hub exists.
+    // Called every frame, paused or not.
     update() {
         const env = native.Quorvel.Env.ins;
-        if (this.#spawnListWritten || !env) {
+        if (!env) {
             return;
         }
+        if (!this.#hubSeen) {
+            this.#hubSeen = true;
+            this.#setUp(env);
+        }
+        this.#frames += 1;
+        this.#script(env);
+    }
+
+    #setUp(env) {
         const generator = env.enemiesGenerator;
         for (const spawn of SPAWNS) {
             const data = new native.Quorvel.Enemy.Generator.SpawnData();
@@ -34,8 +65,41 @@ class Battle {
             data.total = spawn.total;
             generator.spawnDatas.add(data);
         }
-        this.#spawnListWritten = true;
-        console.log(`bundle: battle up, ${SPAWNS.length} spawn entries written`);
+        env.infiniteMap.SetTile(new native.Platform.AssetReference('ground-tile'), null);
+        console.log(`bundle: battle up, ${SPAWNS.length} spawn entries written, ground laid`);
+    }
+
+    #script(env) {
+        const time = native.GamePlay.Func.TimeScaleController;
+        const frame = this.#frames;
+        if (frame >= FIRST_HIT && (frame - FIRST_HIT) % HIT_EVERY === 0) {
+            this.#hit(env);
+        }
+        if (frame === PAUSE_AT) {
+            time.PauseRefCount = time.PauseRefCount + 1;
+            console.log(`bundle: pause menu open, time scale ${time.CurrentTimeScale}`);
+        } else if (frame === RESUME_AT) {
+            time.PauseRefCount = time.PauseRefCount - 1;
+            console.log(`bundle: pause menu closed, time scale ${time.CurrentTimeScale}`);
+        } else if (frame === HIT_STOP_AT) {
+            time.FreezeForFrames(HIT_STOP_FRAMES, true);
+            this.#frozenSince = frame;
+            console.log(`bundle: hit-stop of ${HIT_STOP_FRAMES} frames, time scale ${time.CurrentTimeScale}`);
+        } else if (this.#frozenSince >= 0 && time.CurrentTimeScale === time.originalTimeScale) {
+            console.log(`bundle: hit-stop over after ${frame - this.#frozenSince} frames`);
+            this.#frozenSince = -1;
+        }
+    }
+
+    // A scripted hit on the spot next to the hero, until bullets land their own.
+    #hit(env) {
+        this.#hits += 1;
+        const crit = this.#hits % 4 === 0;
+        const damage = 7 * this.#hits + (crit ? 40 : 0);
+        const hero = env.player.transform.position;
+        const at = new native.Platform.Vector3(hero.x + 1.5, hero.y + 1, 0);
+        const text = native.Common.Utils.SpriteTextNumber(damage);
+        env.flowUpNumber.AddNumber(at, text, crit ? FIRE : WHITE, crit);
     }
 }
 
