@@ -10,9 +10,15 @@
 #include "gameplay/stage/direction_arrow_item.h"
 #include "gameplay/stage/flow_up_number.h"
 #include "gameplay/stage/flow_up_number_item.h"
+#include "gameplay/stage/infinite_map.h"
 #include "gameplay/stage/time_text.h"
+#include "platform/js/call.h"
+#include "platform/js/wrap/bind_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "reflect/gameplay/register.h"
+#include "support/js_test_env.h"
+#include "support/lasting_registry.h"
 #include "tests/gameplay/battle_world.h"
 
 namespace {
@@ -41,6 +47,11 @@ const char* kArrowTemplate = R"({ "object": {
     { "name": "Head", "components": [ { "type": "Platform::UI::RectTransform" } ] },
     { "name": "Icon", "components": [ { "type": "Platform::UI::Image" } ] } ] } })";
 
+// A 10 x 10 ground tile.
+const char* kTileTemplate = R"({ "object": { "name": "Tile", "components": [
+  { "type": "Common::Func::BoundsDefine",
+    "fields": { "bounds": { "center": [0, 0, 0], "size": [10, 10, 1] } } } ] } })";
+
 class HudTest : public BattleTest::BattleWorld {
   protected:
     void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
@@ -48,6 +59,8 @@ class HudTest : public BattleTest::BattleWorld {
         content.Write("templates/arrow.json", kArrowTemplate);
         entries.push_back({"Number", "template", "templates/number.json", {}, "", "hud-number"});
         entries.push_back({"Arrow", "template", "templates/arrow.json", {}, "", "hud-arrow"});
+        content.Write("templates/tile.json", kTileTemplate);
+        entries.push_back({"Tile", "template", "templates/tile.json", {}, "", "hud-tile"});
     }
 
     GamePlay::Func::FlowUpNumber* MakeNumbers(float rangeX = 0, float rangeY = 0) {
@@ -209,6 +222,38 @@ TEST_F(HudTest, TheHubKeepsTheCameraFollowerInsideTheViewsClampArea) {
     EXPECT_FLOAT_EQ(follower->clampRect.width, 40);
 }
 
+TEST_F(HudTest, TheCameraFollowsTheHeroOverTheEndlessGround) {
+    auto* follower = camera->entity().AddComponent<Common::Func::CameraFollow2D>(
+        [this](Common::Func::CameraFollow2D& f) {
+            f.target = Platform::Ref<Platform::Entity>(player);
+            f.speed = 0.1f;
+        });
+    env->cameraFollow = Platform::Ref<Common::Func::CameraFollow2D>(follower);
+    wall->OnSizeChange.Invoke();
+    auto* ground = world.CreateEntity("Ground")->AddComponent<GamePlay::Func::InfiniteMap>();
+    env->infiniteMap = Platform::Ref<GamePlay::Func::InfiniteMap>(ground);
+    Platform::Task<void> laid = ground->SetTile(Platform::AssetReference("hud-tile"), nullptr);
+    Tick(10);
+    ASSERT_TRUE(laid.IsCompleted());
+    ASSERT_FALSE(laid.IsFaulted());
+    player->transform().setPosition({27, -18, 0});
+    Tick(150);  // 3 s: the camera settles, the ground has been checked since
+    glm::vec3 at = camera->transform().position();
+    EXPECT_NEAR(at.x, 27, 0.05);
+    EXPECT_NEAR(at.y, -18, 0.05);
+    EXPECT_FLOAT_EQ(at.z, 0);  // its own depth
+    // The arena runs from -50 to 50: past its edge, the camera stops where the view fits.
+    player->transform().setPosition({70, 60, 0});
+    Tick(150);
+    at = camera->transform().position();
+    EXPECT_NEAR(at.x, 40, 1e-3);
+    EXPECT_NEAR(at.y, 45, 1e-3);
+    ASSERT_NE(ground->centerTile(), nullptr);
+    glm::vec3 centre = ground->centerTile()->transform().position();
+    EXPECT_LE(std::abs(centre.x - at.x), 5.0f);
+    EXPECT_LE(std::abs(centre.y - at.y), 5.0f);
+}
+
 // The arrow layer on an overlay canvas over the 2000 x 1000 screen, inset 100 pixels in all.
 class ArrowTest : public HudTest {
   protected:
@@ -317,6 +362,77 @@ TEST_F(ArrowTest, AnObjectGetsItsArrowTwoHundredMillisecondsAfterItIsEnabled) {
         arrows->transform().GetChild(0)->entity().GetComponent<Quorvel::UI::DirectionArrowItem>();
     EXPECT_EQ(arrow->target.get(), chest);
     EXPECT_NEAR(arrow->sub->transform().localEulerAngles().z, 360, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// What a bundle author does with the HUD's types through their wrappers.
+class HudFromScriptsTest : public ArrowTest {
+  protected:
+    class Script : public TestSupport::JsTest {
+      public:
+        void SetUp() override {
+            JsTest::SetUp();
+            Platform::Js::BindRegistry(
+                *env, TestSupport::LastingRegistry<
+                          &Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes>());
+        }
+        void TearDown() override { env.reset(); }
+        void TestBody() override {}
+        using JsTest::Eval;
+        using JsTest::EvalFunction;
+        void Tick() { env->Tick(0.02); }
+    };
+
+    void SetUp() override {
+        ArrowTest::SetUp();
+        script.SetUp();
+    }
+    void TearDown() override {
+        script.TearDown();
+        ArrowTest::TearDown();
+    }
+    template <class T>
+    void Expose(const std::string& name, T& object) {
+        script.EvalFunction("(v) => { globalThis['" + name + "'] = v; }").As<void(T&)>()(object);
+    }
+
+    Script script;
+};
+
+TEST_F(HudFromScriptsTest, ABundleShowsNumbersAddsArrowsAndFormatsTheClock) {
+    GamePlay::Func::FlowUpNumber* numbers = MakeNumbers();
+    env->flowUpNumber = Platform::Ref<GamePlay::Func::FlowUpNumber>(numbers);
+    env->directionArrow = Platform::Ref<Quorvel::UI::DirectionArrow>(arrows);
+    Platform::Entity* target = world.CreateEntity("Far");
+    target->transform().setPosition({30, 0, 0});
+    Expose("target", *target);
+    EXPECT_EQ(script
+                  .Eval(R"(
+        const env = native.Quorvel.Env.ins;
+        globalThis.done = [];
+        env.flowUpNumber.ranRangeX = 0;
+        env.flowUpNumber.AddNumber(new native.Platform.Vector3(1, 2, 0),
+                                   native.Common.Utils.SpriteTextNumber(9),
+                                   new native.Platform.Vector4(1, 0, 0, 1), true)
+            .then(() => done.push('number'));
+        env.directionArrow.AddArrow(target, 0, null).then(() => done.push('arrow'));
+        native.Quorvel.UI.TimeText.Format(75)
+    )")
+                  .asString(),
+              "01:15");
+    for (int i = 0; i < 5; ++i) {
+        Tick();
+        script.Tick();
+    }
+    EXPECT_EQ(script.Eval("done.sort().join(' ')").asString(), "arrow number");
+    std::vector<GamePlay::Func::FlowUpNumberItem*> shown = Shown(*numbers);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Text->text, "<sprite=9>");
+    EXPECT_EQ(Playing(*shown[0]), "CritFlowUp");
+    EXPECT_EQ(arrows->transform().childCount(), 1u);
 }
 
 }  // namespace
