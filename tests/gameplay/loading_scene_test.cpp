@@ -269,6 +269,19 @@ TEST_F(LoadingSceneTest, AFailedQuietLoadReleasesTheMaskAndFailsTheTask) {
     EXPECT_EQ(mask->refCount(), 0);
 }
 
+TEST_F(LoadingSceneTest, OverlappingLoadsBothFinishAndReleaseEveryHold) {
+    Platform::Task<bool> first = screen->AsyncLoad("Next");
+    Platform::Task<bool> second = screen->AsyncLoad("Next");
+    EXPECT_EQ(mask->refCount(), 2);
+    TickUntilDone(second);
+    TickUntilDone(first);
+    ASSERT_TRUE(first.IsCompleted() && second.IsCompleted());
+    EXPECT_TRUE(first.result());
+    EXPECT_TRUE(second.result());
+    EXPECT_EQ(mask->refCount(), 0);
+    EXPECT_FALSE(shown->activeSelf());
+}
+
 TEST_F(LoadingSceneTest, TheScreenSurvivesTheSingleLoadThatReplacesTheOldScene) {
     Platform::Entity* old = world.CreateEntity("OldRoot");
     Platform::Ref<Platform::Entity> oldRef(old);
