@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/render/color.h"
+#include "platform/render/material.h"
 
 namespace Platform::UI {
 
@@ -13,6 +16,8 @@ class Graphic : public Component {
   public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    // The material it is shown with; none for the default one. Copies of the graphic share it.
+    std::shared_ptr<Material> material;
 
     // The rectangle on the same entity, or nullptr.
     RectTransform* rectTransform() const;

@@ -10,6 +10,14 @@ class Mask : public Component {
   public:
     // Whether the entity's own graphic is shown as well.
     bool showMaskGraphic = true;
+
+    // Told that the stencil state of a graphic it clips changed (its material was written);
+    // the masking is worked out again, which here only counts.
+    void RecalculateMasking() { ++maskingRecalculations_; }
+    int maskingRecalculations() const { return maskingRecalculations_; }
+
+  private:
+    int maskingRecalculations_ = 0;
 };
 
 }  // namespace Platform::UI
