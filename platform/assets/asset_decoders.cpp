@@ -8,13 +8,16 @@
 
 #include "platform/assets/text_asset.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/graph/graph_asset.h"
+#include "platform/reflect/process_registry.h"
 #include "platform/render/image_decode.h"
 #include "platform/render/sprite.h"
 
 namespace Platform {
 
 bool IsBinaryKind(AssetKind kind) {
-    return kind == AssetKind::Text || kind == AssetKind::Audio || kind == AssetKind::Sprite;
+    return kind == AssetKind::Text || kind == AssetKind::Audio || kind == AssetKind::Sprite ||
+           kind == AssetKind::Graph;
 }
 
 DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view bytes,
@@ -39,6 +42,10 @@ DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view byte
                 std::make_unique<Sprite>(std::move(name), Ref<Texture2D>(texture.get()), whole);
             return {std::move(sprite), std::move(texture)};
         }
+        case AssetKind::Graph:
+            return {Graph::GraphAsset::Read(std::move(name), bytes, sourceName,
+                                            Reflect::ProcessRegistry()),
+                    nullptr};
         default:
             throw std::logic_error(fmt::format("{}: a {} asset is not decoded from bytes",
                                                sourceName, AssetKindName(kind)));
