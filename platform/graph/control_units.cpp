@@ -123,6 +123,7 @@ void LogUnit::Define(const UnitSettings& settings) {
     } else {
         throw UnitError("unknown level '" + level + "' (info, warning or error)");
     }
+    prefix_ = settings.OptionalString("prefix").value_or("");
     AddControlInput("enter");
     AddControlOutput("exit");
     AddValueInput("message");
@@ -130,7 +131,7 @@ void LogUnit::Define(const UnitSettings& settings) {
 
 Step LogUnit::Enter(Flow& flow, int input) {
     (void)input;
-    Log::Write(static_cast<LogLevel>(level_), Text(flow.Pull(*this, 0)));
+    Log::Write(static_cast<LogLevel>(level_), prefix_ + Text(flow.Pull(*this, 0)));
     return Step::Go(0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/graph/unit.h"
 
 namespace Platform::Graph {
@@ -32,8 +34,8 @@ class ForEachUnit final : public Unit {
     Step Next(Flow& flow, int state);
 };
 
-// "Log" {"level": "info" | "warning" | "error"}: writes value input "message" to the engine
-// log, then goes on from "exit".
+// "Log" {"level": "info" | "warning" | "error", "prefix": ""}: writes the prefix and value
+// input "message" to the engine log, then goes on from "exit".
 class LogUnit final : public Unit {
   public:
     void Define(const UnitSettings& settings) override;
@@ -41,6 +43,7 @@ class LogUnit final : public Unit {
 
   private:
     int level_ = 0;
+    std::string prefix_;
 };
 
 }  // namespace Platform::Graph

@@ -1,6 +1,9 @@
 #include "platform/graph/graph_machine.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <stdexcept>
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
@@ -41,9 +44,20 @@ void GraphMachine::TriggerCustomEvent(const std::string& name, const std::vector
     }
     const auto& events = graph->definition()->onCustomEvent;
     auto it = events.find(name);
-    if (it != events.end()) {
-        StartFlows(it->second, &args, nullptr);
+    if (it == events.end()) {
+        return;
     }
+    static int depth = 0;
+    if (depth >= kMaxEventDepth) {
+        throw std::runtime_error(
+            fmt::format("custom event '{}' raised more than {} deep inside custom events", name,
+                        kMaxEventDepth));
+    }
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    StartFlows(it->second, &args, nullptr);
 }
 
 void GraphMachine::Trigger(Entity* target, const std::string& name,

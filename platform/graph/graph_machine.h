@@ -29,9 +29,13 @@ class GraphMachine : public Component {
     // The variables of this machine's graph.
     Variables& variables() { return variables_; }
 
+    // Custom events raised from the flows of custom events, this many deep, are refused.
+    static constexpr int kMaxEventDepth = 64;
+
     // Raises the custom event `name` with `args` on this machine: each of its graph's custom
     // event units of that name starts a flow, in document order. Ignored (logged) while the
-    // machine does not run.
+    // machine does not run. Throws std::runtime_error when raised kMaxEventDepth deep inside
+    // the flows of other custom events (a graph raising its own event without waiting).
     void TriggerCustomEvent(const std::string& name, const std::vector<Value>& args);
     // Raises the custom event on every machine of `target`, in attachment order; a missing
     // target is logged.

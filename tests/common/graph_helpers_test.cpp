@@ -6,6 +6,7 @@
 
 #include "common/graph/event_base.h"
 #include "common/graph/graph_event_trigger.h"
+#include "common/graph/key_count_times.h"
 #include "common/graph/scaled_wait.h"
 #include "common/graph/wait_coroutine.h"
 #include "platform/core/log.h"
@@ -245,6 +246,34 @@ TEST_F(GraphHelpersTest, WaitCoroutineWithoutARoutineFailsTheUnit) {
             owner);
     world.Tick(0.125f);
     EXPECT_TRUE(log.Contains("SkillGraph: unit 'wait' (WaitCoroutine) failed:"));
+}
+
+struct KeyCountCase {
+    int32_t before;
+    int32_t recount;
+    int32_t add;
+    int32_t result;
+    int32_t after;
+};
+
+TEST(KeyCountTimesTest, ReturnsTheWholeMultiplesReachedAndKeepsTheRest) {
+    const KeyCountCase cases[] = {
+        {3, 5, 9, 2, 2},                  // the total 12 gives 2 and leaves 2
+        {0, 3, 2, 0, 2},                  // below the recount: counted, nothing reached
+        {1, 3, 2, 1, 0},                  // exactly one multiple
+        {0, -1, 5, -5, 0},                // -1: the key is reset and -a returned
+        {4, 0, 3, 0, 7},                  // 0: no division by zero; the total stays as counted
+        {0, 0, 0, 0, 0},                  //
+        {INT32_MAX, 7, 1, 0, INT32_MIN},  // the sum wraps below the recount
+        {-4, -1, 0, 0, -4},               // a total below -1 is below the recount
+    };
+    for (const KeyCountCase& c : cases) {
+        Common::Func::Counter<std::string> counter;
+        counter.CountVal("k", c.before);
+        EXPECT_EQ(Common::GraphFunc::KeyCountTimes(counter, "k", c.recount, c.add), c.result)
+            << c.before << " " << c.recount << " " << c.add;
+        EXPECT_EQ(counter.GetCount("k"), c.after) << c.before << " " << c.recount << " " << c.add;
+    }
 }
 
 }  // namespace

@@ -406,6 +406,29 @@ TEST_F(GraphUnitsTest, ADisabledMachineIgnoresCustomEvents) {
     EXPECT_TRUE(log.Contains("custom event 'HitIt' ignored"));
 }
 
+TEST_F(GraphUnitsTest, AnEventThatRaisesItselfWithoutWaitingIsStoppedAtADepth) {
+    auto* machine = Run(R"({
+      "variables": [{"name": "n", "type": "int"}],
+      "units": [
+        {"id": "ev", "unit": "OnCustomEvent", "name": "Again"},
+        {"id": "n", "unit": "GetVariable", "name": "n"},
+        {"id": "plus", "unit": "Add", "inputs": {"b": 1}},
+        {"id": "count", "unit": "SetVariable", "name": "n"},
+        {"id": "again", "unit": "TriggerCustomEvent", "name": "Again"}
+      ],
+      "flow": [["ev.trigger", "count.enter"], ["count.exit", "again.enter"]],
+      "data": [["n.value", "plus.a"], ["plus.result", "count.value"]]
+    })");
+    Tick();
+    machine->TriggerCustomEvent("Again", {});
+    EXPECT_EQ(machine->variables().GetInt("n"), Platform::Graph::GraphMachine::kMaxEventDepth);
+    EXPECT_TRUE(
+        log.Contains("unit 'again' (TriggerCustomEvent) failed: custom event 'Again' "
+                     "raised more than 64 deep inside custom events"));
+    machine->TriggerCustomEvent("Again", {});
+    EXPECT_EQ(machine->variables().GetInt("n"), 2 * Platform::Graph::GraphMachine::kMaxEventDepth);
+}
+
 TEST_F(GraphUnitsTest, AFlowThatNeverWaitsIsStoppedAfterTheStepLimit) {
     auto* machine = Run(R"({
       "variables": [{"name": "n", "type": "int"}],
