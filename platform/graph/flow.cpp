@@ -39,10 +39,18 @@ Task<void> ResumeAfter(Task<void> delay, std::shared_ptr<Flow> flow, int unit, i
 }  // namespace
 
 Flow::Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph)
-    : machine_(&machine),
-      graph_(std::move(graph)),
-      slots_(static_cast<size_t>(graph_->slotCount)),
-      filled_(static_cast<size_t>(graph_->slotCount), false) {}
+    : machine_(&machine), graph_(std::move(graph)) {
+    stored_.reserve(8);
+}
+
+void Flow::Reset() {
+    stored_.clear();
+    frames_.clear();
+    loops_.clear();
+    steps_ = 0;
+    waiting_ = false;
+    ended_ = false;
+}
 
 void Flow::Start(int unit, int output) {
     Run(unit, Step::Go(output));
@@ -129,20 +137,27 @@ Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
 }
 
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
-    auto slot = static_cast<size_t>(unit.slotBase() + output);
-    slots_[slot] = std::move(value);
-    filled_[slot] = true;
+    int slot = unit.slotBase() + output;
+    for (auto& entry : stored_) {
+        if (entry.first == slot) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    stored_.emplace_back(slot, std::move(value));
 }
 
 const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
-    auto slot = static_cast<size_t>(unit.slotBase() + output);
-    if (!filled_[slot]) {
-        throw std::logic_error(
-            fmt::format("unit '{}' has not run in this flow, so its '{}' has "
-                        "no value yet",
-                        unit.id(), unit.valueOutputs()[output].name));
+    int slot = unit.slotBase() + output;
+    for (const auto& entry : stored_) {
+        if (entry.first == slot) {
+            return entry.second;
+        }
     }
-    return slots_[slot];
+    throw std::logic_error(
+        fmt::format("unit '{}' has not run in this flow, so its '{}' has no "
+                    "value yet",
+                    unit.id(), unit.valueOutputs()[output].name));
 }
 
 GraphMachine* Flow::machine() const {

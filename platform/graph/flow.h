@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -29,6 +30,9 @@ class Flow : public std::enable_shared_from_this<Flow> {
     static constexpr int64_t kStepLimit = 1'000'000;
 
     Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph);
+
+    // Makes an ended flow ready for another run of the same graph, keeping its storage.
+    void Reset();
 
     // Runs from control output `output` of `unit` (an event unit) until the flow ends or waits.
     void Start(int unit, int output);
@@ -84,8 +88,8 @@ class Flow : public std::enable_shared_from_this<Flow> {
 
     Ref<GraphMachine> machine_;
     std::shared_ptr<const GraphDefinition> graph_;
-    std::vector<Reflect::Dynamic> slots_;
-    std::vector<bool> filled_;
+    // The outputs units stored in this run, by slot (few per run: a short list beats a table).
+    std::vector<std::pair<int, Reflect::Dynamic>> stored_;
     std::vector<Frame> frames_;
     std::vector<Loop> loops_;
     int64_t steps_ = 0;

@@ -80,10 +80,18 @@ void GraphMachine::StartFlows(const std::vector<int>& units, const std::vector<V
         if (!alive) {
             return;
         }
-        auto flow = std::make_shared<Flow>(*this, definition);
+        std::shared_ptr<Flow> flow = std::move(spare_);
+        if (flow && &flow->graph() == definition.get()) {
+            flow->Reset();
+        } else {
+            flow = std::make_shared<Flow>(*this, definition);
+        }
         const auto& event = static_cast<const EventUnit&>(*definition->units[index]);
         event.Begin(*flow, args, deltaTime);
         flow->Start(index, EventUnit::kTrigger);
+        if (alive && flow->ended() && flow.use_count() == 1) {
+            spare_ = std::move(flow);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class Entity;
 }
 
 namespace Platform::Graph {
+
+class Flow;
 
 // Runs one graph on its scene object: the graph's start events once, before the first update;
 // its update events every frame while the machine runs; its custom events whenever they are
@@ -50,6 +53,8 @@ class GraphMachine : public Component {
                                    const float* deltaTime);
 
     Variables variables_;
+    // An ended flow kept for the next event, so frequent events do not allocate.
+    std::shared_ptr<Flow> spare_;
 };
 
 }  // namespace Platform::Graph
