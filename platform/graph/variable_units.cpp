@@ -90,9 +90,7 @@ void SetVariableUnit::Define(const UnitSettings& settings) {
 Step SetVariableUnit::Enter(Flow& flow, int input) {
     (void)input;
     Reflect::Dynamic value = flow.Pull(*this, value_);
-    Variables& variables = VariablesOf(flow);
-    variables.Set(name_, value.ToValue());
-    flow.Store(*this, 0, ToDynamic(variables.Get(name_)));
+    flow.Store(*this, 0, ToDynamic(VariablesOf(flow).Set(name_, value.ToValue())));
     return Step::Go(0);
 }
 

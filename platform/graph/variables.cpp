@@ -77,20 +77,30 @@ bool Fits(VariableType type, const Value& value) {
     return false;
 }
 
-void Variables::Declare(const std::string& name, VariableType type, Value value) {
+namespace {
+
+// `value` as a variable of `type` holds it; throws when it does not fit.
+Value Checked(const std::string& name, VariableType type, Value value) {
     if (!Fits(type, value)) {
         throw std::invalid_argument(fmt::format("variable '{}' is {}; it cannot hold {}", name,
                                                 VariableTypeName(type), value.ToString()));
     }
     if (type == VariableType::Float) {
-        value = Value(static_cast<float>(value.asNumber()));
+        return Value(static_cast<float>(value.asNumber()));
     }
+    return value;
+}
+
+}  // namespace
+
+Variables::Entry& Variables::Assign(const std::string& name, VariableType type, Value value) {
+    value = Checked(name, type, std::move(value));
     if (Entry* entry = Find(name)) {
         entry->type = type;
         entry->value = std::move(value);
-        return;
+        return *entry;
     }
-    entries_.push_back({name, type, std::move(value)});
+    return entries_.emplace_back(Entry{name, type, std::move(value)});
 }
 
 void Variables::DeclareAll(const std::vector<VariableDeclaration>& declarations) {
@@ -145,10 +155,13 @@ bool Variables::GetBool(std::string_view name) const {
     return value.asBool();
 }
 
-void Variables::Set(const std::string& name, Value value) {
+const Value& Variables::Set(const std::string& name, Value value) {
     Entry* entry = Find(name);
-    VariableType type = entry ? entry->type : TypeOfValue(value);
-    Declare(name, type, std::move(value));
+    if (!entry) {
+        return Assign(name, TypeOfValue(value), std::move(value)).value;
+    }
+    entry->value = Checked(name, entry->type, std::move(value));
+    return entry->value;
 }
 
 bool Variables::Remove(std::string_view name) {

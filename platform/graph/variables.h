@@ -33,7 +33,9 @@ class Variables {
   public:
     // Defines (or redefines) `name` with `type` and `value`. Throws std::invalid_argument when
     // the value does not fit the type.
-    void Declare(const std::string& name, VariableType type, Value value);
+    void Declare(const std::string& name, VariableType type, Value value) {
+        Assign(name, type, std::move(value));
+    }
     // Declares each entry; an unknown type name or a value that does not fit throws
     // std::invalid_argument naming the variable.
     void DeclareAll(const std::vector<VariableDeclaration>& declarations);
@@ -50,7 +52,9 @@ class Variables {
     bool GetBool(std::string_view name) const;
     // Sets `name`; an undefined name is defined with the type of the value. A value that does
     // not fit the declared type throws std::invalid_argument naming the variable and the type.
-    void Set(const std::string& name, Value value);
+    // Returns the value as stored (a float variable keeps single precision), valid until the
+    // variables change.
+    const Value& Set(const std::string& name, Value value);
     // Removes `name`; false when it was not defined.
     bool Remove(std::string_view name);
     void Clear();
@@ -65,6 +69,7 @@ class Variables {
         VariableType type = VariableType::Any;
         Value value;
     };
+    Entry& Assign(const std::string& name, VariableType type, Value value);
     const Entry* Find(std::string_view name) const;
     Entry* Find(std::string_view name);
     const Entry& Require(std::string_view name) const;
