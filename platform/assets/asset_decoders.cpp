@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 #include <stdexcept>
 
 #include "platform/assets/text_asset.h"
@@ -43,9 +45,20 @@ DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view byte
             return {std::move(sprite), std::move(texture)};
         }
         case AssetKind::Graph:
-            return {Graph::GraphAsset::Read(std::move(name), bytes, sourceName,
-                                            Reflect::ProcessRegistry()),
-                    nullptr};
+            try {
+                return {Graph::GraphAsset::Read(std::move(name), bytes, sourceName,
+                                                Reflect::ProcessRegistry()),
+                        nullptr};
+            } catch (const std::runtime_error& error) {
+                // The reader's message starts with the source, which the loader puts before
+                // every decoding failure.
+                std::string_view text = error.what();
+                std::string prefix = std::string(sourceName) + ": ";
+                if (text.starts_with(prefix)) {
+                    text.remove_prefix(prefix.size());
+                }
+                throw std::runtime_error(std::string(text));
+            }
         default:
             throw std::logic_error(fmt::format("{}: a {} asset is not decoded from bytes",
                                                sourceName, AssetKindName(kind)));

@@ -65,11 +65,9 @@ TEST_F(GraphAssetTest, AGraphNamingAnUnknownOperationFailsItsLoadWithTheNames) {
     AssetHandle<GraphAsset> handle = loader.LoadAsset<GraphAsset>("Graphs/Bad");
     Settle(handle);
     ASSERT_EQ(handle.status(), AssetStatus::Failed);
-    EXPECT_NE(handle.error().find("Graphs/Bad"), std::string::npos) << handle.error();
-    EXPECT_NE(handle.error().find("unit 'hit' (Invoke): unknown operation 'Explode' of "
-                                  "Fixture::Gauge"),
-              std::string::npos)
-        << handle.error();
+    EXPECT_EQ(handle.error(),
+              "'Graphs/Bad' (graphs/bad.json): unit 'hit' (Invoke): unknown "
+              "operation 'Explode' of Fixture::Gauge");
 }
 
 TEST_F(GraphAssetTest, AGraphIsNoOtherKindOfAsset) {
