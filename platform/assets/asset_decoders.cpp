@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <stdexcept>
 
 #include "platform/assets/text_asset.h"
 #include "platform/audio/audio_clip.h"
