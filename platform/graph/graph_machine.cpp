@@ -81,7 +81,8 @@ void GraphMachine::StartFlows(const std::vector<int>& units, const std::vector<V
             return;
         }
         std::shared_ptr<Flow> flow = std::move(spare_);
-        if (flow && &flow->graph() == definition.get()) {
+        // A copied machine may hold its original's spare: only its own flows are reused.
+        if (flow && flow->machine() == this && &flow->graph() == definition.get()) {
             flow->Reset();
         } else {
             flow = std::make_shared<Flow>(*this, definition);

@@ -397,6 +397,24 @@ TEST_F(GraphUnitsTest, TriggerCustomEventRaisesOnAnotherObjectsMachines) {
     EXPECT_EQ(listenerGauge->notes, std::vector<std::string>{"pong"});
 }
 
+TEST_F(GraphUnitsTest, ACopiedMachineRunsItsFlowsOnTheCopy) {
+    Run(R"({
+      "units": [
+        {"id": "update", "unit": "OnUpdate"},
+        {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
+      ],
+      "flow": [["update.trigger", "hit.enter"]]
+    })");
+    Tick(2);
+    Platform::Entity* copy = world.Instantiate(*hero);
+    auto* copyGauge = copy->GetComponent<Fixture::Gauge>();
+    ASSERT_NE(copyGauge, nullptr);
+    EXPECT_EQ(copyGauge->hits, 2);
+    Tick(3);
+    EXPECT_EQ(gauge->hits, 5);
+    EXPECT_EQ(copyGauge->hits, 5);
+}
+
 TEST_F(GraphUnitsTest, ADisabledMachineIgnoresCustomEvents) {
     auto* machine = Run(kHitTarget);
     Tick();
