@@ -5,16 +5,21 @@
 #include <cstddef>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/assets/text_asset.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/graph/graph_asset.h"
+#include "platform/reflect/process_registry.h"
 #include "platform/render/image_decode.h"
 #include "platform/render/sprite.h"
 
 namespace Platform {
 
 bool IsBinaryKind(AssetKind kind) {
-    return kind == AssetKind::Text || kind == AssetKind::Audio || kind == AssetKind::Sprite;
+    return kind == AssetKind::Text || kind == AssetKind::Audio || kind == AssetKind::Sprite ||
+           kind == AssetKind::Graph;
 }
 
 DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view bytes,
@@ -39,6 +44,21 @@ DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view byte
                 std::make_unique<Sprite>(std::move(name), Ref<Texture2D>(texture.get()), whole);
             return {std::move(sprite), std::move(texture)};
         }
+        case AssetKind::Graph:
+            try {
+                return {Graph::GraphAsset::Read(std::move(name), bytes, sourceName,
+                                                Reflect::ProcessRegistry()),
+                        nullptr};
+            } catch (const std::runtime_error& error) {
+                // The reader's message starts with the source, which the loader puts before
+                // every decoding failure.
+                std::string_view text = error.what();
+                std::string prefix = std::string(sourceName) + ": ";
+                if (text.starts_with(prefix)) {
+                    text.remove_prefix(prefix.size());
+                }
+                throw std::runtime_error(std::string(text));
+            }
         default:
             throw std::logic_error(fmt::format("{}: a {} asset is not decoded from bytes",
                                                sourceName, AssetKindName(kind)));

@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-// True for the kinds decoded straight from their bytes (text, audio, sprite); the others are
+// True for the kinds decoded straight from their bytes (text, audio, sprite, graph); the others are
 // documents read by the DocumentReader.
 bool IsBinaryKind(AssetKind kind);
 
@@ -20,7 +20,8 @@ struct DecodedAsset {
 };
 
 // Decodes a file of a binary kind into its asset, named `name`: a TextAsset, an AudioClip, or
-// a Sprite covering a whole PNG or JPEG picture with its pivot at the centre. Throws
+// a Sprite covering a whole PNG or JPEG picture with its pivot at the centre, or a
+// Graph::GraphAsset read against the process registry. Throws
 // std::exception with a message naming `sourceName` when the bytes are not a valid asset of
 // that kind.
 DecodedAsset DecodeAsset(AssetKind kind, std::string name, std::string_view bytes,

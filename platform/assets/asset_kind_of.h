@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/entity.h"
 #include "platform/core/object.h"
+#include "platform/graph/graph_asset.h"
 #include "platform/render/sprite.h"
 
 namespace Platform {
@@ -24,6 +25,8 @@ constexpr std::optional<AssetKind> AssetKindOf() {
         return AssetKind::Audio;
     } else if constexpr (std::is_same_v<T, Sprite>) {
         return AssetKind::Sprite;
+    } else if constexpr (std::is_same_v<T, Graph::GraphAsset>) {
+        return AssetKind::Graph;
     } else if constexpr (std::is_same_v<T, Entity>) {
         return AssetKind::Template;
     } else {

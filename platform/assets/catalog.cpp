@@ -20,6 +20,7 @@ constexpr KindName kKindNames[] = {
     {AssetKind::Text, "text"},         {AssetKind::Settings, "settings"},
     {AssetKind::Template, "template"}, {AssetKind::Scene, "scene"},
     {AssetKind::Sprite, "sprite"},     {AssetKind::Audio, "audio"},
+    {AssetKind::Graph, "graph"},
 };
 
 [[noreturn]] void Fail(std::string_view source, std::string_view key, std::string_view what) {

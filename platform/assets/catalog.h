@@ -12,7 +12,7 @@ namespace Platform {
 class ContentFolder;
 
 // The kinds of asset a catalogue entry can name.
-enum class AssetKind { Text, Settings, Template, Scene, Sprite, Audio };
+enum class AssetKind { Text, Settings, Template, Scene, Sprite, Audio, Graph };
 
 const char* AssetKindName(AssetKind kind);
 std::optional<AssetKind> ParseAssetKind(std::string_view name);

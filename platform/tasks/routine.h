@@ -99,6 +99,9 @@ class Routine {
         }
     }
 
+    // False once the routine was started or moved from.
+    explicit operator bool() const { return static_cast<bool>(frame_); }
+
   private:
     friend class detail::RoutinePromise;
     friend class Routines;
