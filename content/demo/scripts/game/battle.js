@@ -1,5 +1,6 @@
 // Loads the battle next to the start scene and, once its hub is up, writes the spawn list the
-// enemy generator reads: mosslings every second, a cinder beetle with them.
+// enemy generator reads (mosslings every second, a cinder beetle with them) and follows the
+// hero's walk through the battle's movement events.
 const native = require('native');
 
 const ADDITIVE = 1;
@@ -11,6 +12,8 @@ const SPAWNS = [
 class Battle {
     #started = false;
     #spawnListWritten = false;
+    #unitsWalked = 0;
+    #stops = 0;
 
     start() {
         if (this.#started) {
@@ -36,6 +39,24 @@ class Battle {
         }
         this.#spawnListWritten = true;
         console.log(`bundle: battle up, ${SPAWNS.length} spawn entries written`);
+        this.#followHero(env.gameEvent);
+    }
+
+    #followHero(events) {
+        events.PlayerMovePerUnit.AddListener(() => {
+            this.#unitsWalked += 1;
+        });
+        events.PlayerStartMove.AddListener(() => {
+            const dir = native.Quorvel.Env.ins.controller.ControlDir;
+            console.log(`bundle: the hero sets off towards ${dir.x.toFixed(2)}, ${dir.y.toFixed(2)}`);
+        });
+        events.PlayerStopMove.AddListener(() => {
+            this.#stops += 1;
+        });
+    }
+
+    describe() {
+        return `hero moved ${this.#unitsWalked} units by its speed, stopped ${this.#stops} times`;
     }
 }
 
