@@ -11,7 +11,9 @@
 #include "app/demo_tables.h"
 #include "app/game_start.h"
 #include "app/hud_readout.h"
+#include "app/hero_tally.h"
 #include "app/runner_options.h"
+#include "app/scripted_input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -50,19 +52,23 @@ int Run(const Quorvel::App::RunOptions& options) {
     // Real seconds between two looks at the screen.
     constexpr double kHudInterval = 0.25;
     Quorvel::App::HudPrinter hud(std::lround(kHudInterval / options.deltaTime));
+    Quorvel::App::HeroTally hero;
+    Quorvel::App::ScriptedInput input(world);
     for (; frame < options.frames; ++frame) {
+        input.Feed();
         world.Tick(options.deltaTime);
         battle.Watch();
         if (options.hud) {
             hud.Watch(world, frame);
         }
+        hero.Watch();
     }
     world.SendAppQuit();
     double realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("quorvel: %lld frames, %.3f s game time, %.3f s real time%s\n",
                 static_cast<long long>(world.time().frameCount()), world.time().time(), realSeconds,
-                battle.Summary().c_str());
+                (battle.Summary() + hero.Summary()).c_str());
     // Each such failure is already in the log; the run only reports that it failed.
     if (int64_t failures = Platform::UnhandledTaskFailures() - failuresBefore) {
         std::fprintf(stderr, "quorvel: the run failed: %lld unhandled failure%s, logged above\n",

@@ -61,5 +61,6 @@ manager.JsOnUpdate = (dt) => {
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();
 manager.JsOnApplicationQuit = () =>
-    console.log(`bundle: quitting after ${clock.frames} frames, ${hero.describe()}`);
+    console.log(`bundle: quitting after ${clock.frames} frames, ${hero.describe()}, ` +
+                `${battle.describe()}`);
 manager.JsOnDispose = () => console.log('bundle: disposed');

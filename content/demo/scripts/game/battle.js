@@ -1,7 +1,7 @@
 // Loads the battle behind the loading screen with a tip from the tips table and, once its hub
 // is up, writes the enemy generator's spawn list (mosslings every second, a cinder beetle with
-// them), lays the endless ground and plays the demo's scripted moments: hits that show
-// floating numbers, a pause and a hit-stop.
+// them), lays the endless ground, follows the hero's walk through the battle's movement events
+// and plays the demo's scripted moments: hits that show floating numbers, a pause and a hit-stop.
 const native = require('native');
 
 const SPAWNS = [
@@ -25,6 +25,8 @@ class Battle {
     #frames = 0;
     #hits = 0;
     #frozenSince = -1;
+    #unitsWalked = 0;
+    #stops = 0;
 
     start() {
         if (this.#started) {
@@ -67,6 +69,24 @@ class Battle {
         }
         env.infiniteMap.SetTile(new native.Platform.AssetReference('ground-tile'), null);
         console.log(`bundle: battle up, ${SPAWNS.length} spawn entries written, ground laid`);
+        this.#followHero(env.gameEvent);
+    }
+
+    #followHero(events) {
+        events.PlayerMovePerUnit.AddListener(() => {
+            this.#unitsWalked += 1;
+        });
+        events.PlayerStartMove.AddListener(() => {
+            const dir = native.Quorvel.Env.ins.controller.ControlDir;
+            console.log(`bundle: the hero sets off towards ${dir.x.toFixed(2)}, ${dir.y.toFixed(2)}`);
+        });
+        events.PlayerStopMove.AddListener(() => {
+            this.#stops += 1;
+        });
+    }
+
+    describe() {
+        return `hero moved ${this.#unitsWalked} units by its speed, stopped ${this.#stops} times`;
     }
 
     #script(env) {
