@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include "common/resource/mgr.h"
@@ -23,6 +22,23 @@ constexpr int kLoadPriority = 100;
 constexpr float kCatchUp = 0.01f;
 // Real seconds of the black cover's fade.
 constexpr float kBlackOutSeconds = 1;
+
+// A task that completes when `state` next passes its end. Only the end reaction holds its
+// source: when the state goes without ending (its player destroyed), the task is abandoned
+// and its waiter destroyed rather than kept alive.
+Platform::Task<bool> UntilEnd(Platform::AnimationState& state) {
+    Platform::CompletionSource<bool> ended;
+    Platform::Task<bool> task = ended.task();
+    const Platform::CallableId id = Platform::NewCallableToken();
+    state.events.OnEnd.Add(Platform::Function<void()>(
+        id, [ended, playing = Platform::Ref<Platform::AnimationState>(&state), id]() mutable {
+            if (Platform::AnimationState* alive = playing.get()) {
+                alive->events.OnEnd.Remove(Platform::Function<void()>(id, [] {}));
+            }
+            ended.TrySetResult(true);
+        }));
+    return task;
+}
 
 }  // namespace
 
@@ -95,16 +111,7 @@ Platform::Task<bool> LoadingScene::HideSubContent() {
     if (!state) {
         co_return true;
     }
-    Platform::CompletionSource<bool> ended;
-    // Held by this frame only: the reaction takes itself off the state when it runs.
-    auto reaction = std::make_shared<detail::EndReaction>();
-    reaction->Attach(state, [ended, weak = std::weak_ptr(reaction)]() mutable {
-        if (auto held = weak.lock()) {
-            held->Drop();
-        }
-        ended.TrySetResult(true);
-    });
-    co_return co_await ended.task();
+    co_return co_await UntilEnd(*state);
 }
 
 Platform::Task<bool> LoadingScene::BlackOut() {
