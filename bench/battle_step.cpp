@@ -1,17 +1,21 @@
 // One battle frame (one fixed step plus one frame) with N enemies chasing the hero on real
 // bodies, next to a bare Box2D world stepping the same bodies and contacts with the same
 // chase velocities. The summary gives the median ratio at 300 enemies (target: at most 1.5x
-// the bare step) and how the battle frame grows from 100 to 300 to 1,000 enemies.
+// the bare step) and how the battle frame grows from 100 to 300 to 1,000 enemies; each battle
+// run also counts the heap allocations of the frames that follow it.
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,9 +36,42 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
+// Every heap allocation of the process, counted so that the battle frame's can be reported.
+std::atomic<uint64_t> allocations{0};
+
+void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size ? size : 1)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block, size_t) noexcept {
+    std::free(block);
+}
+
 namespace {
 
 constexpr float kStep = 0.02f;
+// Frames after the timed ones over which the allocations per frame are counted.
+constexpr int kCountedFrames = 100;
 constexpr int kBulkLayer = 8;
 constexpr int kAvatarLayer = 9;
 constexpr int kMonsterId = 1001;
@@ -173,6 +210,12 @@ void BM_BattleFrame(benchmark::State& state) {
         battle.world.Tick(kStep);
     }
     state.counters["enemies"] = static_cast<double>(battle.env->enemies.size());
+    uint64_t before = allocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) {
+        battle.world.Tick(kStep);
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / kCountedFrames;
 }
 
 void BM_BareBox2DStep(benchmark::State& state) {
@@ -193,6 +236,9 @@ class MedianReporter : public Bench::RatioReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
                 all[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+                if (auto it = run.counters.find("allocs/frame"); it != run.counters.end()) {
+                    allocsPerFrame[run.benchmark_name()] = it->second.value;
+                }
             }
         }
     }
@@ -208,6 +254,7 @@ class MedianReporter : public Bench::RatioReporter {
         return times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
     }
     std::map<std::string, std::vector<double>> all;
+    std::map<std::string, double> allocsPerFrame;  // of the last repetition of each
 };
 
 }  // namespace
@@ -233,6 +280,10 @@ int main(int argc, char** argv) {
             "growth, median: 100 enemies %.1f us, 300 %.1f us (x%.2f), 1000 %.1f us (x%.2f "
             "over 300)\n",
             at100, battle, battle / at100, at1000, at1000 / battle);
+    }
+    for (const auto& [name, allocs] : reporter.allocsPerFrame) {
+        std::printf("%s: %.1f heap allocations per frame after the timed frames\n", name.c_str(),
+                    allocs);
     }
     benchmark::Shutdown();
     return 0;

@@ -39,7 +39,23 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     void RemoveListener(const Listener& listener) { action.Remove(listener); }
 
     // Runs the listeners as described above; a null key has no sub-event.
-    void Trigger(const K& key, const V&... value) const { action.Invoke(key, value...); }
+    void Trigger(const K& key, const V&... value) const {
+        // The forwarder in its usual place, first, is run in place rather than through its
+        // wrapper (anywhere else it runs as any listener, to the same effect).
+        bool first = true;
+        action.ForEach([&](const Listener& listener) {
+            if (first) {
+                first = false;
+                if (listener.id() == forwarder_) {
+                    if (!eventMap.map.empty()) {
+                        eventMap.Trigger(key, value...);
+                    }
+                    return;
+                }
+            }
+            listener(key, value...);
+        });
+    }
 
     // The sub-event of `key`, created on first use; nullptr for a null key.
     std::shared_ptr<SubEvent> Get(const K& key) { return eventMap.Get(key); }
@@ -49,12 +65,16 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     // forwarder. A sub-event held elsewhere stays usable but is never triggered again.
     void Clear() {
         eventMap.Clear();
-        action = Listener(Platform::NewCallableToken(),
-                          [this](K key, V... value) { eventMap.Trigger(key, value...); });
+        forwarder_ = Platform::NewCallableToken();
+        action =
+            Listener(forwarder_, [this](K key, V... value) { eventMap.Trigger(key, value...); });
     }
     // The sub-event of `key`, if any, loses its listeners (and its own sub-events); the
     // general listeners stay.
     void Clear(const K& key) { eventMap.Clear(key); }
+
+  private:
+    Platform::CallableId forwarder_;  // the identity of the current forwarder
 };
 
 using EventObjectObject QUORVEL_INSTANCE = Event<Platform::Value, Platform::Value>;

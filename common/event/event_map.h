@@ -59,6 +59,9 @@ class EventMap {
     // Triggers the sub-event of `key` (with `value`) if one exists; never creates one, so
     // triggers with ever new keys do not grow the map.
     void Trigger(const K& key, const V&... value) const {
+        if (map.empty()) {
+            return;
+        }
         if (std::shared_ptr<SubEvent> sub = Find(key)) {
             sub->Trigger(value...);
         }

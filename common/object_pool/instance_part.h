@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
@@ -21,6 +22,17 @@ C* PartOf(Platform::Entity* instance) {
     } else {
         return instance ? instance->GetComponent<C>() : nullptr;
     }
+}
+
+// `object` as a C, or nothing when it is not one; an exact entity is recognised without a cast.
+template <InstancePart C>
+C* AsPart(Platform::Object* object) {
+    if constexpr (std::is_same_v<C, Platform::Entity>) {
+        if (object && typeid(*object) == typeid(Platform::Entity)) {
+            return static_cast<Platform::Entity*>(object);
+        }
+    }
+    return dynamic_cast<C*>(object);
 }
 
 // The instance that `part` belongs to; `part` must not be nothing.

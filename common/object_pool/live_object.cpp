@@ -1,5 +1,7 @@
 #include "common/object_pool/live_object.h"
 
+#include <typeinfo>
+
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 
@@ -8,6 +10,10 @@ namespace Common::ObjectPool {
 bool IsLive(const Platform::Object* object) {
     if (!object) {
         return false;
+    }
+    // Most pooled objects are entities: an exact type test is much cheaper than a cast.
+    if (typeid(*object) == typeid(Platform::Entity)) {
+        return !static_cast<const Platform::Entity*>(object)->destroying();
     }
     if (const auto* entity = dynamic_cast<const Platform::Entity*>(object)) {
         return !entity->destroying();

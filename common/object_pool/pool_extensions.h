@@ -88,7 +88,7 @@ class PoolExtensions {
             return nullptr;
         }
         pool->limit = lim;
-        return TakeOut(dynamic_cast<C*>(pool->Get()));
+        return TakeOut(AsPart<C>(pool->Get()));
     }
 
     // The same for an asset, asynchronously: a task of the instance, or of nothing. A failed load

@@ -9,7 +9,7 @@
 namespace Platform {
 
 Component::Component(const Component& other)
-    : Object(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
+    : Object(other), cloner_(other.cloner_), hooks_(other.hooks_), enabled_(other.enabled_) {}
 
 Transform& Component::transform() const {
     return entity_->transform();

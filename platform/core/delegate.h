@@ -87,7 +87,9 @@ template <class Sig>
 class Delegate;
 
 // A multicast delegate: callables in the order added. Invoke calls the callables registered
-// when it starts; a failure (exception) of one ends the call and reaches the caller.
+// when it starts; a failure (exception) of one ends the call and reaches the caller. Copies share
+// their list until one of them changes. Main thread only: the list's use count is not atomic, so
+// that a call costs no more than a loop over the callables.
 template <class R, class... Args>
 class Delegate<R(Args...)> {
   public:
@@ -96,6 +98,23 @@ class Delegate<R(Args...)> {
     Delegate() = default;
     Delegate(std::nullptr_t) {}
     Delegate(FunctionType fn) { Add(std::move(fn)); }
+    Delegate(const Delegate& other) : shared_(other.shared_) {
+        if (shared_) {
+            ++shared_->users;
+        }
+    }
+    Delegate(Delegate&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+    Delegate& operator=(const Delegate& other) {
+        Delegate copy(other);
+        std::swap(shared_, copy.shared_);
+        return *this;
+    }
+    Delegate& operator=(Delegate&& other) noexcept {
+        Delegate taken(std::move(other));
+        std::swap(shared_, taken.shared_);
+        return *this;
+    }
+    ~Delegate() { Release(shared_); }
 
     // Appends; adding the same function twice makes it run twice; a null function is ignored.
     void Add(FunctionType fn) {
@@ -105,12 +124,13 @@ class Delegate<R(Args...)> {
     }
     // Removes the last entry equal to `fn`; false when there is none.
     bool Remove(const FunctionType& fn) {
-        if (!list_) {
+        if (!shared_) {
             return false;
         }
-        for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
+        const List& current = shared_->list;
+        for (auto it = current.rbegin(); it != current.rend(); ++it) {
             if (*it == fn) {
-                size_t index = static_cast<size_t>(std::distance(it, list_->rend())) - 1;
+                size_t index = static_cast<size_t>(std::distance(it, current.rend())) - 1;
                 List& list = Writable();
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 return true;
@@ -118,7 +138,7 @@ class Delegate<R(Args...)> {
         }
         return false;
     }
-    void Clear() { list_.reset(); }
+    void Clear() { Release(std::exchange(shared_, nullptr)); }
 
     Delegate& operator=(FunctionType fn) {
         Clear();
@@ -138,12 +158,12 @@ class Delegate<R(Args...)> {
         return *this;
     }
 
-    bool empty() const { return !list_ || list_->empty(); }
-    size_t count() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return !shared_ || shared_->list.empty(); }
+    size_t count() const { return shared_ ? shared_->list.size() : 0; }
     explicit operator bool() const { return !empty(); }
     const std::vector<FunctionType>& functions() const {
         static const List none;
-        return list_ ? *list_ : none;
+        return shared_ ? shared_->list : none;
     }
 
     // Calls every callable; returns the last one's result (a default value when empty).
@@ -156,8 +176,8 @@ class Delegate<R(Args...)> {
             }
         }
         // The list as it is now: a callable that changes this delegate changes a copy.
-        std::shared_ptr<const List> snapshot = list_;
-        const List& list = *snapshot;
+        Snapshot snapshot(shared_);
+        const List& list = snapshot.shared->list;
         for (size_t i = 0; i + 1 < list.size(); ++i) {
             list[i](args...);
         }
@@ -165,20 +185,55 @@ class Delegate<R(Args...)> {
     }
     R operator()(Args... args) const { return Invoke(std::forward<Args>(args)...); }
 
+    // Calls `visit(function)` for every callable registered now, in order, under the same rules
+    // as Invoke: changes made meanwhile apply to later calls.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        if (empty()) {
+            return;
+        }
+        Snapshot snapshot(shared_);
+        for (const FunctionType& fn : snapshot.shared->list) {
+            visit(fn);
+        }
+    }
+
   private:
     using List = std::vector<FunctionType>;
+    struct Shared {
+        List list;
+        size_t users = 1;  // delegates and calls under way that hold this list
+    };
+    // Holds a list for the length of a call.
+    struct Snapshot {
+        explicit Snapshot(Shared* held) : shared(held) { ++shared->users; }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        ~Snapshot() { Release(shared); }
+        Shared* shared;
+    };
+
+    static void Release(Shared* shared) {
+        if (shared && --shared->users == 0) {
+            Free(shared);
+        }
+    }
+    // Out of line: the compiler cannot follow the use count, and would otherwise take the
+    // delegate's own release after a call's for a use after free.
+    [[gnu::noinline]] static void Free(Shared* shared) { delete shared; }
 
     // The list to change: a copy when a call under way (or a copy of this delegate) shares it.
     List& Writable() {
-        if (!list_) {
-            list_ = std::make_shared<List>();
-        } else if (list_.use_count() > 1) {
-            list_ = std::make_shared<List>(*list_);
+        if (!shared_) {
+            shared_ = new Shared();
+        } else if (shared_->users > 1) {
+            Shared* copy = new Shared{shared_->list};
+            Release(std::exchange(shared_, copy));
         }
-        return *list_;
+        return shared_->list;
     }
 
-    std::shared_ptr<List> list_;
+    Shared* shared_ = nullptr;
 };
 
 }  // namespace Platform

@@ -55,6 +55,7 @@ class Entity : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>();
         T* component = owned.get();
+        static_cast<Component*>(component)->hooks_ = Component::HooksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
             static_cast<Component*>(component)->cloner_ = &CloneAs<T>;
         }

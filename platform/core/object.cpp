@@ -6,25 +6,18 @@
 #include "platform/core/type_name.h"
 
 namespace Platform {
-namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct SlotTable {
+struct Object::SlotTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is the null slot, never handed out
     std::vector<uint32_t> freeList;
     int64_t nextInstanceId = 1;
 };
 
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
+// Never destroyed: objects that outlive static destruction still release their slots.
+Object::SlotTable& Object::Table() {
+    static SlotTable* table = new SlotTable();
+    return *table;
 }
-
-}  // namespace
 
 Object::Object() {
     AcquireSlot();
@@ -43,6 +36,7 @@ void Object::AcquireSlot() {
     if (table.freeList.empty()) {
         table.slots.push_back(Slot{});
         slot_ = static_cast<uint32_t>(table.slots.size() - 1);
+        slots_ = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
     } else {
         slot_ = table.freeList.back();
         table.freeList.pop_back();
@@ -63,18 +57,6 @@ void Object::ReleaseSlot() {
     ++slot.generation;
     table.freeList.push_back(slot_);
     slot_ = 0;
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    if (slot == 0) {
-        return nullptr;
-    }
-    const SlotTable& table = Table();
-    if (slot >= table.slots.size()) {
-        return nullptr;
-    }
-    const Slot& entry = table.slots[slot];
-    return entry.generation == generation ? entry.object : nullptr;
 }
 
 MissingObjectError::MissingObjectError(const std::type_info& type, bool wasAssigned)

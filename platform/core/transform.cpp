@@ -9,6 +9,9 @@
 namespace Platform {
 namespace {
 
+uint64_t lastStamp = 0;
+uint64_t lastHierarchyStamp = 0;
+
 float WrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0) {
@@ -46,6 +49,37 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
                      WrapDegrees(glm::degrees(z)));
 }
 
+void Transform::Touch(bool scale) {
+    stamp_ = ++lastStamp;
+    if (scale) {
+        scaleStamp_ = stamp_;
+    }
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        stamp = std::max(stamp, t->stamp_);
+    }
+    return stamp;
+}
+
+uint64_t Transform::StampBelow(const Transform* top) const {
+    uint64_t stamp = 0;
+    const Transform* t = this;
+    for (; t && t != top; t = t->parent_) {
+        stamp = std::max(stamp, t->stamp_);
+    }
+    for (; t; t = t->parent_) {
+        stamp = std::max(stamp, t->scaleStamp_);
+    }
+    return stamp;
+}
+
+uint64_t Transform::hierarchyStamp() {
+    return lastHierarchyStamp;
+}
+
 glm::quat Transform::localRotation() const {
     return EulerToQuat(localEuler_);
 }
@@ -53,21 +87,25 @@ glm::quat Transform::localRotation() const {
 void Transform::setLocalPosition(const glm::vec3& p) {
     RequireFinite(p, "Transform.localPosition", "value");
     localPosition_ = p;
+    Touch(false);
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     RequireFinite(degrees, "Transform.localEulerAngles", "value");
     localEuler_ = degrees;
+    Touch(false);
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     RequireFinite(s, "Transform.localScale", "value");
     localScale_ = s;
+    Touch(true);
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
     RequireFinite(q, "Transform.localRotation", "value");
     localEuler_ = QuatToEuler(q);
+    Touch(false);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -85,6 +123,7 @@ void Transform::setPosition(const glm::vec3& p) {
     glm::vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
     RequireFinite(local, "Transform.position", "the local position under the parent");
     localPosition_ = local;
+    Touch(false);
 }
 
 void Transform::Translate(const glm::vec3& delta) {
@@ -111,6 +150,7 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
         setRotation(EulerToQuat(degrees));
     } else {
         localEuler_ = degrees;
+        Touch(false);
     }
 }
 
@@ -128,6 +168,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::DetachFromParent() {
     if (parent_) {
+        Touch(true);
+        ++lastHierarchyStamp;
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
@@ -144,6 +186,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->ReparentTo(parent ? &parent->entity() : nullptr, [&] {
         DetachFromParent();
         parent_ = parent;
+        Touch(true);
+        ++lastHierarchyStamp;
         if (parent_) {
             parent_->children_.push_back(this);
         }
@@ -161,6 +205,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             localPosition_ = localPos;
             localEuler_ = QuatToEuler(localRot);
             localScale_ = localScale;
+            Touch(true);
         }
     }
 }

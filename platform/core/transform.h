@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -66,12 +67,28 @@ class Transform {
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Change stamps, for caches of world values: each change of a local value or of the parent
+    // takes a stamp from one process-wide counter that only grows, so a cache that kept the
+    // largest stamp of the transforms its value depends on is stale exactly when that largest
+    // stamp grew. The largest stamp of this transform and its ancestors (any world value).
+    QUORVEL_HIDDEN uint64_t worldStamp() const;
+    // The largest stamp of the transforms from this one up to `top`, excluded (everything when
+    // `top` is not an ancestor), and of the scale changes of `top` and its ancestors: what a
+    // value in `top`'s unscaled frame depends on.
+    QUORVEL_HIDDEN uint64_t StampBelow(const Transform* top) const;
+    // Grows with every change of parent anywhere.
+    QUORVEL_HIDDEN static uint64_t hierarchyStamp();
+
   private:
     friend class Entity;
     friend class World;
     void DetachFromParent();
+    // Marks a change of a local value; `scale`: the scale changed too.
+    void Touch(bool scale);
 
     Entity* owner_;
+    uint64_t stamp_ = 0;       // the last change of any local value or of the parent
+    uint64_t scaleStamp_ = 0;  // the last change of the local scale or of the parent
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0};

@@ -204,6 +204,11 @@ Entity* World::Instantiate(const Entity& original, Entity* parent,
 
 void World::RegisterComponent(Component& component) {
     components_.emplace_back(&component);
+    for (size_t i = 0; i < kFrameHooks.size(); ++i) {
+        if (component.hooks_ & kFrameHooks[i]) {
+            frameHookComponents_[i].emplace_back(&component);
+        }
+    }
 }
 
 void World::EnsureCreated(Component& component) {
@@ -220,7 +225,8 @@ void World::UpdateRunning(Component& component) {
                      component.created_;
     if (shouldRun && !component.running_) {
         component.running_ = true;
-        if (!component.started_) {
+        if (!component.started_ && !component.startQueued_) {
+            component.startQueued_ = true;
             pendingStart_.emplace_back(&component);
         }
         RunHook(component, "OnEnable", [&] { component.OnEnable(); });
@@ -249,9 +255,29 @@ void World::PropagateActive(Entity& entity, bool active) {
             return;
         }
     }
-    auto children = entity.transform_.children_;
-    for (Transform* child : children) {
-        Entity& childEntity = child->entity();
+    if (entity.transform_.children_.empty()) {
+        return;
+    }
+    // The children as they are now, in a buffer of this depth: hooks may reparent or destroy
+    // any of them.
+    if (childBuffers_.size() <= activationDepth_) {
+        childBuffers_.emplace_back();
+    }
+    std::vector<Ref<Entity>>& children = childBuffers_[activationDepth_];
+    children.clear();
+    for (Transform* child : entity.transform_.children_) {
+        children.emplace_back(&child->entity());
+    }
+    ++activationDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
+    for (const Ref<Entity>& child : children) {
+        if (!child) {
+            continue;
+        }
+        Entity& childEntity = *child.get();
         bool childActive = active && childEntity.activeSelf_ && !childEntity.destroying_;
         if (childEntity.activeInHierarchy_ != childActive) {
             PropagateActive(childEntity, childActive);

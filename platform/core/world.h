@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -191,8 +193,13 @@ class World {
     Entity* CloneTree(const Entity& source, Scene& scene, bool isRoot);
     void RemoveRoot(Entity& entity);
     void AddRoot(Entity& entity);
+    // Calls `call` on every running, started component; with `hook`, only on those whose type
+    // overrides that hook (Component::Hook).
     template <class F>
     void ForEachRunning(F&& call);
+    // The same over the components whose type overrides frame hook `index` of kFrameHooks.
+    template <class F>
+    void ForEachRunningWith(size_t index, F&& call);
 
     Time time_;
     FramePhase phase_ = FramePhase::BetweenTicks;
@@ -203,7 +210,16 @@ class World {
     int nextSceneHandle_ = 1;
     std::unordered_map<const Entity*, std::unique_ptr<Entity>> entities_;
     std::vector<Ref<Component>> components_;  // creation order; compacted at end of frame
-    std::vector<Ref<Component>> pendingStart_;
+    // The hooks of the frame's phases, and the components whose types override each, in
+    // creation order (compacted with components_).
+    static constexpr std::array<uint16_t, 3> kFrameHooks = {
+        Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+    std::array<std::vector<Ref<Component>>, 3> frameHookComponents_;
+    std::vector<Ref<Component>> pendingStart_;  // each component once, while startQueued_
+    std::vector<Ref<Component>> startBatch_;    // the starts under way, keeping their buffer
+    // One buffer per depth of PropagateActive, for its copy of the children it walks.
+    std::deque<std::vector<Ref<Entity>>> childBuffers_;
+    size_t activationDepth_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
     std::unordered_map<std::type_index, FrameSystem*> systemIndex_;

@@ -20,15 +20,31 @@ void RunSystems(std::vector<std::unique_ptr<FrameSystem>>& systems,
 
 }  // namespace
 
+namespace {
+
+// Calls `call` on the components of `list` that run and have started; those added meanwhile
+// wait for the next pass.
 template <class F>
-void World::ForEachRunning(F&& call) {
-    size_t count = components_.size();
+void ForEachRunningIn(const std::vector<Ref<Component>>& list, F&& call) {
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = components_[i].get();
-        if (component && component->running_ && component->started_) {
+        Component* component = list[i].get();
+        if (component && component->isActiveAndEnabled() && component->started()) {
             call(*component);
         }
     }
+}
+
+}  // namespace
+
+template <class F>
+void World::ForEachRunning(F&& call) {
+    ForEachRunningIn(components_, call);
+}
+
+template <class F>
+void World::ForEachRunningWith(size_t index, F&& call) {
+    ForEachRunningIn(frameHookComponents_[index], call);
 }
 
 void World::Tick(float realDeltaTime) {
@@ -63,11 +79,12 @@ void World::Tick(float realDeltaTime) {
 
     phase_ = FramePhase::Update;
     float dt = time_.deltaTime_;
-    ForEachRunning([&](Component& c) { RunHook(c, "OnUpdate", [&] { c.OnUpdate(dt); }); });
+    ForEachRunningWith(1, [&](Component& c) { RunHook(c, "OnUpdate", [&] { c.OnUpdate(dt); }); });
     RunSystems(systems_, &FrameSystem::Update);
 
     phase_ = FramePhase::LateUpdate;
-    ForEachRunning([&](Component& c) { RunHook(c, "OnLateUpdate", [&] { c.OnLateUpdate(dt); }); });
+    ForEachRunningWith(
+        2, [&](Component& c) { RunHook(c, "OnLateUpdate", [&] { c.OnLateUpdate(dt); }); });
     RunSystems(systems_, &FrameSystem::LateUpdate);
 
     phase_ = FramePhase::Visibility;
@@ -76,19 +93,27 @@ void World::Tick(float realDeltaTime) {
     phase_ = FramePhase::EndOfFrame;
     RunSystems(systems_, &FrameSystem::EndOfFrame);
     ProcessDestroyQueue();
-    std::erase_if(components_, [](const Ref<Component>& ref) { return !ref; });
+    auto gone = [](const Ref<Component>& ref) { return !ref; };
+    std::erase_if(components_, gone);
+    for (auto& list : frameHookComponents_) {
+        std::erase_if(list, gone);
+    }
 }
 
 void World::RunPendingStarts() {
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
-    for (const Ref<Component>& ref : pending) {
+    // Components that begin running during these starts wait for the next tick.
+    std::swap(startBatch_, pendingStart_);
+    for (const Ref<Component>& ref : startBatch_) {
         Component* component = ref.get();
+        if (component) {
+            component->startQueued_ = false;
+        }
         if (component && component->running_ && !component->started_) {
             component->started_ = true;
             RunHook(*component, "OnStart", [&] { component->OnStart(); });
         }
     }
+    startBatch_.clear();
 }
 
 void World::RunFixedSteps() {
@@ -101,8 +126,8 @@ void World::RunFixedSteps() {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
         float dt = time_.fixedDeltaTime_;
-        ForEachRunning(
-            [&](Component& c) { RunHook(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(dt); }); });
+        ForEachRunningWith(
+            0, [&](Component& c) { RunHook(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(dt); }); });
         RunSystems(systems_, &FrameSystem::FixedStep, dt);
         time_.inFixedStep_ = false;
     }

@@ -21,20 +21,19 @@ Watchdog::~Watchdog() {
 }
 
 void Watchdog::CallBegins() {
-    callStart_.store(Clock::now().time_since_epoch().count());
-    inCall_.store(true);
+    // Only the main thread writes these; release stores cost no more than plain ones.
+    callSerial_.store(callSerial_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    inCall_.store(true, std::memory_order_release);
 }
 
 void Watchdog::CallEnds() {
-    inCall_.store(false);
+    inCall_.store(false, std::memory_order_release);
 }
 
 bool Watchdog::OverBudget() const {
-    if (!inCall_.load()) {
-        return false;
-    }
-    Clock::time_point start{Clock::duration(callStart_.load())};
-    return Clock::now() - start > budget_;
+    return inCall_.load(std::memory_order_relaxed) &&
+           overSerial_.load(std::memory_order_acquire) ==
+               callSerial_.load(std::memory_order_relaxed);
 }
 
 void Watchdog::Watch() {
@@ -42,9 +41,20 @@ void Watchdog::Watch() {
     // engine was between checks is asked again soon.
     auto period = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(budget_ / 8),
                              std::chrono::milliseconds(2), std::chrono::milliseconds(100));
+    uint64_t watched = 0;  // the call being timed, 0 for none
+    Clock::time_point since;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, period, [this] { return stop_; })) {
-        if (OverBudget()) {
+        bool inCall = inCall_.load(std::memory_order_acquire);
+        uint64_t serial = callSerial_.load(std::memory_order_acquire);
+        Clock::time_point now = Clock::now();
+        if (!inCall) {
+            watched = 0;
+        } else if (serial != watched) {
+            watched = serial;
+            since = now;
+        } else if (now - since > budget_) {
+            overSerial_.store(serial, std::memory_order_release);
             JS_RequestInterruptCallback(cx_);  // safe from any thread
         }
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -13,7 +14,9 @@ namespace Platform::Js {
 // Ends script calls that run past a budget: a thread of its own watches the call the main
 // thread is in and asks the engine for an interrupt once it is over budget (and again every
 // few milliseconds while it stays over), and the context's interrupt callback then ends the
-// script with an uncatchable error. One per context; created and destroyed on its thread.
+// script with an uncatchable error. The watching thread times each call from when it first sees
+// it (at most one check period after it began), so a call is never ended before its budget and
+// the main thread reads no clock per call. One per context; created and destroyed on its thread.
 class Watchdog {
   public:
     // Watches calls on `cx` against `budgetSeconds` (which must be above 0).
@@ -42,7 +45,8 @@ class Watchdog {
     JSContext* cx_;
     std::chrono::duration<double> budget_;
     std::atomic<bool> inCall_{false};
-    std::atomic<Clock::rep> callStart_{0};
+    std::atomic<uint64_t> callSerial_{0};  // grows with each outermost call
+    std::atomic<uint64_t> overSerial_{0};  // the call the watching thread found over budget
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 class b2Body;
@@ -22,6 +23,7 @@ struct BodyState {
     Rigidbody2D* rigidbody = nullptr;  // nullptr for a collider's own static body
     glm::vec2 transformPosition{0};    // the transform's pose after the last exchange
     float transformAngle = 0;          // radians
+    uint64_t transformStamp = 0;       // the transform's worldStamp when that pose was read
     glm::vec2 bodyPosition{0};         // the body's pose after the last exchange
     float bodyAngle = 0;
     bool poseRefused = false;      // the transform's last pose was not finite and was not followed

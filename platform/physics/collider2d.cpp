@@ -83,7 +83,12 @@ void Collider2D::Attach() {
                                                 static_cast<int>(b2_staticBody), true);
     runtime_.layer = entity().layer();
     // Without a finite placement the shape starts as a point at the body's origin.
-    runtime_.placement = FinitePlacement().value_or(Placement{glm::vec2(0), 0, glm::vec2(0)});
+    runtime_.placementStamp = PlacementStamp();
+    std::optional<Placement> placement = FinitePlacement();
+    if (!placement) {
+        runtime_.placementStamp = kNoStamp;  // looked at again in the next sync
+    }
+    runtime_.placement = placement.value_or(Placement{glm::vec2(0), 0, glm::vec2(0)});
     std::unique_ptr<b2Shape> shape = NewShape();
     WriteShape(*shape, runtime_.placement);
     b2FixtureDef def;
@@ -132,8 +137,16 @@ void Collider2D::SyncShape(bool force) {
         runtime_.layer = entity().layer();
         Refilter(*fixture);
     }
+    uint64_t stamp = PlacementStamp();
+    if (!force && stamp == runtime_.placementStamp) {
+        return;  // none of the transforms the placement depends on changed
+    }
     std::optional<Placement> placement = FinitePlacement();
-    if (!placement || (!force && *placement == runtime_.placement)) {
+    if (!placement) {
+        return;
+    }
+    runtime_.placementStamp = stamp;
+    if (!force && *placement == runtime_.placement) {
         return;
     }
     runtime_.placement = *placement;
@@ -143,6 +156,11 @@ void Collider2D::SyncShape(bool force) {
     if (Rigidbody2D* carrier = runtime_.carrier.get()) {
         carrier->UpdateMass();
     }
+}
+
+uint64_t Collider2D::PlacementStamp() const {
+    Rigidbody2D* carrier = runtime_.carrier.get();
+    return transform().StampBelow(carrier ? &carrier->transform() : &transform());
 }
 
 Collider2D::Placement Collider2D::ComputePlacement() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -84,6 +85,8 @@ class Collider2D : public Component {
     friend class ContactTracker;
     friend class Rigidbody2D;
 
+    static constexpr uint64_t kNoStamp = ~uint64_t{0};  // no transform has this stamp
+
     // Run-time state; a copy starts detached.
     struct Runtime {
         Runtime() = default;
@@ -94,8 +97,9 @@ class Collider2D : public Component {
         Ref<Rigidbody2D> carrier;  // empty: `ownBody` carries the fixture
         BodyState ownBody;
         Placement placement;
-        int layer = 0;                  // the layer the contact filter last saw
-        bool placementRefused = false;  // the last placement was not finite
+        uint64_t placementStamp = kNoStamp;  // the transforms' StampBelow when `placement` was made
+        int layer = 0;                       // the layer the contact filter last saw
+        bool placementRefused = false;       // the last placement was not finite
     };
 
     // Creates the fixture on the body that should carry it.
@@ -108,6 +112,8 @@ class Collider2D : public Component {
     // Follows the transform chain, the settings and the entity's layer.
     void SyncShape(bool force);
     Placement ComputePlacement() const;
+    // The change stamp of the transforms that ComputePlacement reads (Transform::StampBelow).
+    uint64_t PlacementStamp() const;
     // ComputePlacement, when it and the shape's sizes are finite; else logs (once until it is
     // finite again) and gives nothing: Box2D sees finite values only.
     std::optional<Placement> FinitePlacement();

@@ -84,13 +84,15 @@ void ContactTracker::Deliver(bool afterStep) {
     if (afterStep) {
         ++step_;
     }
-    std::vector<Event> events;
-    std::vector<Record> records = std::exchange(records_, {});
+    std::pmr::vector<Event> events(&pool_);
+    std::pmr::vector<Record> records(&pool_);
+    records.swap(records_);
     for (Record& record : records) {
         Key key{record.collider[0].identity(), record.collider[1].identity()};
         auto found = pairs_.find(key);
         if (record.begin && found == pairs_.end()) {
-            auto pair = std::make_shared<Pair>();
+            auto pair =
+                std::allocate_shared<Pair>(std::pmr::polymorphic_allocator<Pair>(&pool_), &pool_);
             pair->collider[0] = record.collider[0];
             pair->collider[1] = record.collider[1];
             pair->trigger = record.trigger;
@@ -99,6 +101,7 @@ void ContactTracker::Deliver(bool afterStep) {
             events.push_back({Phase::Enter, pair, record.measure});
         } else if (!record.begin && found != pairs_.end()) {
             std::shared_ptr<Pair> pair = found->second;
+            stayingPairs_ -= pair->stays ? 1 : 0;
             pair->exitMeasure = record.measure;
             pair->exitMeasure.count = 0;
             pairs_.erase(found);
@@ -106,9 +109,9 @@ void ContactTracker::Deliver(bool afterStep) {
             events.push_back({Phase::Exit, pair, pair->exitMeasure});
         }
     }
-    if (afterStep) {
+    if (afterStep && stayingPairs_ > 0) {
         for (const auto& [key, pair] : pairs_) {
-            if (pair->bornStep < step_) {
+            if (pair->stays && pair->bornStep < step_) {
                 events.push_back({Phase::Stay, pair, {}});
             }
         }
@@ -161,6 +164,16 @@ void ContactTracker::DeliverSide(Pair& pair, int side, Phase phase, const Measur
     if (!self || !otherRef) {
         return;
     }
+    const uint16_t kind =
+        pair.trigger
+            ? Component::kTriggerEnter | Component::kTriggerStay | Component::kTriggerExit
+            : Component::kCollisionEnter | Component::kCollisionStay | Component::kCollisionExit;
+    const uint16_t enterHook = pair.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+    const uint16_t stayHook = pair.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+    const uint16_t exitHook = pair.trigger ? Component::kTriggerExit : Component::kCollisionExit;
+    const uint16_t hook = phase == Phase::Enter  ? enterHook
+                          : phase == Phase::Stay ? stayHook
+                                                 : exitHook;
     Collision2D collision;
     if (!pair.trigger) {
         collision.collider = otherRef;
@@ -170,16 +183,20 @@ void ContactTracker::DeliverSide(Pair& pair, int side, Phase phase, const Measur
         collision.relativeVelocity =
             side == 0 ? measure.relativeVelocity : -measure.relativeVelocity;
     }
-    std::vector<Ref<Component>> targets;
+    // Enter goes to the components on the entity now; Stay and Exit to those that got it.
+    // Listeners only grow during the pair's Enter, so an index walk sees each one once.
+    std::pmr::vector<Ref<Component>> entering(&pool_);
     if (phase == Phase::Enter) {
         for (const auto& component : self->entity().components()) {
-            targets.emplace_back(component.get());
+            if (component->hooks_ & kind) {
+                entering.emplace_back(component.get());
+            }
         }
-    } else {
-        targets = pair.listeners[side];
     }
-    const char* hook = kHookNames[pair.trigger][static_cast<int>(phase)];
-    for (const Ref<Component>& target : targets) {
+    const size_t count = phase == Phase::Enter ? entering.size() : pair.listeners[side].size();
+    const char* hookName = kHookNames[pair.trigger][static_cast<int>(phase)];
+    for (size_t i = 0; i < count; ++i) {
+        Ref<Component> target = phase == Phase::Enter ? entering[i] : pair.listeners[side][i];
         Collider2D* other = otherRef.get();
         if (!other || (phase != Phase::Exit && pair.ending)) {
             return;  // a hook ended the contact
@@ -188,10 +205,18 @@ void ContactTracker::DeliverSide(Pair& pair, int side, Phase phase, const Measur
         if (!component || component->destroying()) {
             continue;
         }
-        if (phase == Phase::Enter) {
+        uint16_t hooks = component->hooks_;
+        if (phase == Phase::Enter && (hooks & (stayHook | exitHook))) {
             pair.listeners[side].push_back(target);
+            if ((hooks & stayHook) && !pair.stays) {
+                pair.stays = true;
+                ++stayingPairs_;
+            }
         }
-        world_.RunHook(*component, hook, [&] {
+        if (!(hooks & hook)) {
+            continue;
+        }
+        world_.RunHook(*component, hookName, [&] {
             if (pair.trigger) {
                 if (phase == Phase::Enter) {
                     component->OnTriggerEnter(*other);

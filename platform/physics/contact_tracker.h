@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,10 @@ class World;
 // the tracked pairs and calls the hooks. Pairs and events hold Refs, so a hook may destroy any
 // collider. A component hears of a contact from its enter to its exit: Stay and Exit go to the
 // components that got the Enter, so a hook that ends a contact midway leaves no component with
-// an exit but no enter (or an enter after its exit).
+// an exit but no enter (or an enter after its exit). Only the hooks a component's type overrides
+// are called (the others do nothing), so pairs whose components do not listen for Stay cost
+// nothing per step. Its bookkeeping draws on a pool of its own: a crowd that keeps touching and
+// parting makes no heap allocations once the pool has grown.
 class ContactTracker : public b2ContactListener {
   public:
     explicit ContactTracker(World& world) : world_(world) {}
@@ -53,11 +57,17 @@ class ContactTracker : public b2ContactListener {
         Measure measure;
     };
     struct Pair {
+        using Listeners = std::pmr::vector<Ref<Component>>;
+        explicit Pair(std::pmr::memory_resource* pool)
+            : listeners{Listeners(pool), Listeners(pool)} {}
+
         Ref<Collider2D> collider[2];
         bool trigger = false;
-        std::vector<Ref<Component>> listeners[2];  // the components of each side that got Enter
-        bool ending = false;                       // its exit has begun: no more Enter or Stay
-        bool exited[2] = {false, false};           // each side's exit went out (or is going out)
+        // The components of each side that got Enter and override Stay or Exit.
+        Listeners listeners[2];
+        bool stays = false;               // a listener overrides Stay
+        bool ending = false;              // its exit has begun: no more Enter or Stay
+        bool exited[2] = {false, false};  // each side's exit went out (or is going out)
         uint64_t bornStep = 0;
         Measure exitMeasure;
     };
@@ -76,9 +86,14 @@ class ContactTracker : public b2ContactListener {
     static bool Exited(const Pair& pair) { return pair.exited[0] && pair.exited[1]; }
 
     World& world_;
-    std::vector<Record> records_;
-    std::map<Key, std::shared_ptr<Pair>> pairs_;  // touching pairs
-    std::vector<std::shared_ptr<Pair>> ending_;   // parted pairs whose exit may be pending
+    std::pmr::unsynchronized_pool_resource pool_;  // declared first: it outlives the rest
+    std::pmr::vector<Record> records_{&pool_};
+    std::pmr::map<Key, std::shared_ptr<Pair>> pairs_{&pool_};  // touching pairs
+    std::pmr::vector<std::shared_ptr<Pair>> ending_{
+        &pool_};  // parted pairs whose exit may be pending
+    // At least the number of touching pairs with a Stay listener (a pair that gains its first
+    // one after it parted is counted and never uncounted): no pair needs a Stay while it is 0.
+    size_t stayingPairs_ = 0;
     uint64_t step_ = 0;
 };
 

@@ -54,6 +54,7 @@ bool Followable(BodyState& state, const Entity& entity, const Pose2D& pose) {
 void Remember(BodyState& state, const Pose2D& transformPose, const b2Body& body) {
     state.transformPosition = transformPose.position;
     state.transformAngle = transformPose.angle;
+    state.transformStamp = state.entity->transform().worldStamp();
     state.bodyPosition = ToGlm(body.GetPosition());
     state.bodyAngle = body.GetAngle();
 }
@@ -156,9 +157,16 @@ void PhysicsSystem2D::DestroyBody(BodyState& state) {
 }
 
 void PhysicsSystem2D::FollowTransform(BodyState& state, bool force) {
-    Pose2D pose = ReadPose(state.entity->transform());
+    const Transform& transform = state.entity->transform();
+    uint64_t stamp = transform.worldStamp();
+    if (!force && stamp == state.transformStamp) {
+        return;  // no transform on the way to the root changed since the pose was read
+    }
+    Pose2D pose = ReadPose(transform);
     bool moved = pose.position != state.transformPosition || pose.angle != state.transformAngle;
-    if ((force || moved) && Followable(state, *state.entity, pose)) {
+    if (!force && !moved) {
+        state.transformStamp = stamp;
+    } else if (Followable(state, *state.entity, pose)) {
         state.body->SetTransform(ToB2(pose.position), pose.angle);
         Remember(state, pose, *state.body);
     }
@@ -175,16 +183,25 @@ Rigidbody2D* PhysicsSystem2D::FindCarrier(const Entity& entity) const {
 
 void PhysicsSystem2D::AddCarrier(Rigidbody2D& rigidbody) {
     carriers_.emplace(&rigidbody.entity(), &rigidbody);
+    ++carriersStamp_;
 }
 
 void PhysicsSystem2D::RemoveCarrier(Rigidbody2D& rigidbody) {
     auto it = carriers_.find(&rigidbody.entity());
     if (it != carriers_.end() && it->second == &rigidbody) {
         carriers_.erase(it);
+        ++carriersStamp_;
     }
 }
 
 void PhysicsSystem2D::SyncToBodies(bool rehome) {
+    // A collider changes carrier only when a carrier comes or goes or an entity changes parent.
+    uint64_t hierarchy = Transform::hierarchyStamp();
+    rehome = rehome && (hierarchy != rehomedHierarchy_ || carriersStamp_ != rehomedCarriers_);
+    if (rehome) {
+        rehomedHierarchy_ = hierarchy;
+        rehomedCarriers_ = carriersStamp_;
+    }
     std::vector<Ref<Collider2D>> moving;
     for (b2Body* body = box2d_->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsEnabled()) {
@@ -224,6 +241,10 @@ void PhysicsSystem2D::SyncFromBodies() {
             continue;
         }
         Transform& transform = state.entity->transform();
+        // A root transform that only moves, and has not changed since its pose was read, takes
+        // exactly the body's position and keeps its angle: no need to read its pose back.
+        bool knownPose = !transform.parent() && angle == state.bodyAngle &&
+                         transform.worldStamp() == state.transformStamp;
         try {
             transform.setPosition(glm::vec3(position, transform.position().z));
             if (angle != state.bodyAngle) {
@@ -235,8 +256,10 @@ void PhysicsSystem2D::SyncFromBodies() {
             // keeps its values.
             Log::ErrorF("physics: '{}' cannot follow its body: {}", state.entity->name(),
                         error.what());
+            knownPose = false;
         }
-        Remember(state, ReadPose(transform), *body);
+        Remember(state, knownPose ? Pose2D{position, state.transformAngle} : ReadPose(transform),
+                 *body);
     }
 }
 

@@ -40,7 +40,8 @@ class World;
 //
 // Each contact is delivered to both sides, to every component of the collider's entity, ENABLED
 // OR NOT, so that a disabled component can switch itself on in response to a contact; a
-// component that must stay quiet while disabled tests enabled() itself. Each call runs through
+// component that must stay quiet while disabled tests enabled() itself (a component whose type
+// does not override a hook is not called for it: the base hooks do nothing). Each call runs through
 // World::RunHook: a throwing handler is logged and the others still run. A collider switched
 // off, destroyed (alone or with its entity) or deactivated mid-contact reports Exit at once, to
 // the other side and to its own; a layer or matrix change that parts two colliders reports it
@@ -125,6 +126,10 @@ class PhysicsSystem2D : public FrameSystem {
     std::unique_ptr<LayerFilter> filter_;
     std::array<LayerMask, 32> matrix_;
     std::unordered_map<const Entity*, Rigidbody2D*> carriers_;
+    uint64_t carriersStamp_ = 0;  // grows whenever carriers_ changes
+    // The hierarchy and carrier stamps of the last search for colliders to move to another body.
+    uint64_t rehomedHierarchy_ = 0;
+    uint64_t rehomedCarriers_ = 0;
 };
 
 }  // namespace Platform

@@ -98,6 +98,31 @@ TEST(EventTest, ChangesDuringATriggerTakeEffectFromTheNextTrigger) {
     EXPECT_EQ(journal, (Journal{"first", "late(2)"}));
 }
 
+TEST(EventTest, AListenerThatClearsOrDestroysTheEventLetsTheRunningTriggerFinish) {
+    Journal journal;
+    auto event = std::make_unique<Event<int>>();
+    event->Get(1)->AddListener(Note{&journal, "key"});
+    event->AddListener([&](int) {
+        event->Clear();
+        journal.push_back("clear");
+    });
+    event->AddListener(Note{&journal, "second"});
+    event->Trigger(1);
+    EXPECT_EQ(journal, (Journal{"key", "clear", "second(1)"}));
+    journal.clear();
+    event->Trigger(1);
+    EXPECT_TRUE(journal.empty());
+
+    event->AddListener([&](int) {
+        event.reset();
+        journal.push_back("destroy");
+    });
+    event->AddListener(Note{&journal, "after"});
+    event->Trigger(2);
+    EXPECT_EQ(journal, (Journal{"destroy", "after(2)"}));
+    EXPECT_EQ(event, nullptr);
+}
+
 TEST(EventTest, AFailingListenerEndsTheTriggerAndItsFailureReachesTheCaller) {
     struct Case {
         const char* name;
