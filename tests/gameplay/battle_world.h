@@ -107,11 +107,13 @@ class BattleWorld : public ::testing::Test {
         content.Write("templates/gem.json", kGemTemplate);
         content.Write("templates/gold.json", kGoldTemplate);
         content.Write("templates/get_gold.json", kGetGoldTemplate);
-        content.WriteCatalog(
-            {{"EnemyPlain", "template", "templates/enemy.json", {}, "", "enemy-plain"},
-             {"Gem", "template", "templates/gem.json", {}, "", "item-gem"},
-             {"Gold", "template", "templates/gold.json", {}, "", "item-gold"},
-             {"GetGold", "template", "templates/get_gold.json"}});
+        std::vector<TestSupport::TempContent::Entry> entries = {
+            {"EnemyPlain", "template", "templates/enemy.json", {}, "", "enemy-plain"},
+            {"Gem", "template", "templates/gem.json", {}, "", "item-gem"},
+            {"Gold", "template", "templates/gold.json", {}, "", "item-gold"},
+            {"GetGold", "template", "templates/get_gold.json"}};
+        AddContent(entries);
+        content.WriteCatalog(entries);
         loader.SetDocumentReader(
             std::make_unique<Platform::Serialize::RegistryDocumentReader>(registry));
         loader.Initialize(Platform::ContentFolder(content.content()));
@@ -125,6 +127,11 @@ class BattleWorld : public ::testing::Test {
     }
 
     void TearDown() override { Common::Utils::ResetScreenRect(); }
+
+    // Lets a derived fixture write more files and catalogue entries before the loader starts.
+    virtual void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) {
+        (void)entries;
+    }
 
     // Every cfg_*.json of the demo as a text asset, cfg_monster replaced by kMonsters.
     void LoadTables() {
