@@ -5,7 +5,6 @@
 #include "common/utils/geometry.h"
 #include "gameplay/enemy/generator.h"
 #include "gameplay/hub/env.h"
-#include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/core/checked.h"
 #include "platform/tasks/scheduler.h"
@@ -35,8 +34,8 @@ void Live::OnCreate() {
         Platform::Ref<Common::Event::EventTarget>(self.GetComponent<Common::Event::EventTarget>());
     avatarPos =
         Platform::Ref<GamePlay::Func::AvatarPos>(self.GetComponent<GamePlay::Func::AvatarPos>());
-    chaser_ = Platform::Ref<GamePlay::Func::MoveToTarget>(
-        self.GetComponent<GamePlay::Func::MoveToTarget>());
+    Move* own = self.GetComponent<Move>();
+    move = Platform::Ref<Move>(own ? own : self.AddComponent<Move>());
     if (body2D) {
         mass = body2D->mass();
     }
@@ -82,15 +81,7 @@ void Live::ApplyImmobilize() {
     if (body2D) {
         body2D->setMass(immobile ? kHeldMass : mass);
     }
-    SetChaser(!immobile);
     OnImmobilize.Trigger(immobile);
-}
-
-void Live::SetChaser(bool on) {
-    if (GamePlay::Func::MoveToTarget* chaser = chaser_.get()) {
-        // The chaser runs only while the enemy lives: a corpse never chases again.
-        chaser->setEnabled(on && !_isDying && _hp > 0);
-    }
 }
 
 void Live::Init(int monsterId) {
@@ -113,13 +104,6 @@ void Live::Init(int monsterId) {
     CancelForce();
     Base::Init(monsterId);
     counter = {};
-    if (GamePlay::Func::MoveToTarget* chaser = chaser_.get()) {
-        if (!chaser->target && env) {
-            chaser->target = env->player;
-        }
-        chaser->moveSpeed = moveSpeed;
-    }
-    SetChaser(true);
     OnInit.Trigger(monsterId);
     if (checkLost) {
         StartLostCheck();
@@ -147,7 +131,6 @@ bool Live::BeginDeath() {
         return false;
     }
     _isDying = true;
-    SetChaser(false);
     OnDead.Trigger();
     if (eventTarget) {
         eventTarget->Trigger("OnDead");

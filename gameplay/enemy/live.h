@@ -7,6 +7,7 @@
 #include "common/func/counter.h"
 #include "common/utils/waits.h"
 #include "gameplay/enemy/base.h"
+#include "gameplay/enemy/move.h"
 #include "platform/core/delegate.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
@@ -16,15 +17,14 @@
 
 namespace GamePlay::Func {
 class AvatarPos;
-class MoveToTarget;
 }  // namespace GamePlay::Func
 
 namespace Quorvel::Enemy {
 
 // The damageable enemy: damage intake with elemental resistance and vulnerability, a single
 // death per life, the quiet removal and the execute, pushes and holds, and the once-a-second
-// check for an enemy lost off screen. It drives the chaser (MoveToTarget) on its object: the
-// hero as target, its speed, on while alive and not held.
+// check for an enemy lost off screen. Its Move, added when the enemy is made, drives the chaser
+// on its object.
 class Live : public Base {
   public:
     // One hit. `val` is rewritten in place to the value after resistance and vulnerability.
@@ -45,6 +45,8 @@ class Live : public Base {
     // The body and the collider that pushes against other bodies, found on the object.
     Platform::Ref<Platform::Rigidbody2D> body2D;
     Platform::Ref<Platform::Collider2D> colliderBulk;
+    // The chasing speed, added when the enemy is made.
+    Platform::Ref<Move> move;
     // Sibling components found when the enemy is made.
     Platform::Ref<Common::Event::EventTarget> eventTarget;
     Platform::Ref<GamePlay::Func::AvatarPos> avatarPos;
@@ -126,9 +128,6 @@ class Live : public Base {
     Platform::Task<void> ResetBulk();
     void StartLostCheck();
     void StopLostCheck();
-    void SetChaser(bool on);
-
-    Platform::Ref<GamePlay::Func::MoveToTarget> chaser_;
 };
 
 }  // namespace Quorvel::Enemy
