@@ -1,16 +1,14 @@
 #pragma once
 
 // What the battle benchmarks share: the demo's tables, the enemy grid around the hero, one
-// chasing enemy as the battle makes it, and a reporter that keeps each repetition for medians.
+// chasing enemy as the battle makes it and as a bare Box2D body, and the summary of medians.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,10 +39,11 @@ inline glm::vec2 GridPoint(int i, int n, float gap = 1.2f) {
     return {static_cast<float>(i % side) * gap - half, static_cast<float>(i / side) * gap - half};
 }
 
-// Loads the demo's tables into the registry; the text assets live for the run.
+// Loads the demo's tables into the registry; the text assets live for the run and are never
+// destroyed, since the objects' registry may go first at exit.
 inline void LoadDemoTables() {
-    static std::vector<std::unique_ptr<Platform::TextAsset>> files;
-    static GamePlay::Setting::Config config;
+    static auto& files = *new std::vector<std::unique_ptr<Platform::TextAsset>>();
+    static auto& config = *new GamePlay::Setting::Config();
     std::filesystem::path folder =
         std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -122,36 +121,17 @@ inline void SteerAtHero(const std::vector<b2Body*>& bodies) {
     }
 }
 
-// Keeps every repetition's time per benchmark (name with its argument) for the medians.
-class MedianReporter : public Bench::RatioReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                all[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
-            }
-        }
-    }
-    // The median repetition of `name` ("BM_BattleFrame/300"), or 0 when it did not run.
-    double Median(const std::string& name) const {
-        auto it = all.find(name);
-        if (it == all.end() || it->second.empty()) {
-            return 0;
-        }
-        std::vector<double> times = it->second;
-        std::sort(times.begin(), times.end());
-        size_t mid = times.size() / 2;
-        return times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-    }
-    std::map<std::string, std::vector<double>> all;
-};
+// The median repetition of `name` ("BM_BattleFrame/300"), or 0 when it did not run.
+inline double Median(const Bench::RatioReporter& reporter, const std::string& name) {
+    auto it = reporter.times.find(name);
+    return it == reporter.times.end() ? 0 : it->second;
+}
 
 // Prints the median ratio of BM_BattleFrame/300 over BM_BareBox2DStep/300 (target 1.5) under
 // `what`, and how BM_BattleFrame grows from 100 to 300 to 1,000 enemies.
-inline void PrintFrameSummary(const MedianReporter& reporter, const char* what) {
-    double battle = reporter.Median("BM_BattleFrame/300");
-    double bare = reporter.Median("BM_BareBox2DStep/300");
+inline void PrintFrameSummary(const Bench::RatioReporter& reporter, const char* what) {
+    double battle = Median(reporter, "BM_BattleFrame/300");
+    double bare = Median(reporter, "BM_BareBox2DStep/300");
     if (battle > 0 && bare > 0) {
         double ratio = battle / bare;
         std::printf(
@@ -159,8 +139,8 @@ inline void PrintFrameSummary(const MedianReporter& reporter, const char* what) 
             "1.50) %s\n",
             what, battle, bare, ratio, ratio <= 1.5 ? "met" : "MISSED");
     }
-    double at100 = reporter.Median("BM_BattleFrame/100");
-    double at1000 = reporter.Median("BM_BattleFrame/1000");
+    double at100 = Median(reporter, "BM_BattleFrame/100");
+    double at1000 = Median(reporter, "BM_BattleFrame/1000");
     if (at100 > 0 && battle > 0 && at1000 > 0) {
         std::printf(
             "growth, median: 100 enemies %.1f us, 300 %.1f us (x%.2f), 1000 %.1f us (x%.2f "

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bench/battle_bench.h"
+#include "common/func/object_collector_asset.h"
+#include "common/global_objects/global_objects.h"
 #include "common/physics2d/trigger_relays.h"
 #include "gameplay/enemy/collector.h"
 #include "gameplay/enemy/generator.h"
@@ -53,6 +55,13 @@ class Battle {
         physics.SetLayerCollision(kAvatarLayer, kAvatarLayer, false);
         physics.SetLayerCollision(kBulletLayer, kBulkLayer, false);
         physics.SetLayerCollision(kBulletLayer, kBulletLayer, false);
+        // The settings lookup, where emitters look for the bullet pool sizes (none here).
+        world.CreateEntity("Global")->AddComponent<GamePlay::Func::GlobalObjects>(
+            [this](GamePlay::Func::GlobalObjects& g) {
+                g.cols.AddItem("settings",
+                               Platform::Ref<Common::Func::ObjectCollectorAsset>(&settings));
+                g.cols.OnAfterLoad();
+            });
         Platform::Entity* camera = world.CreateEntity("Main Camera");
         camera->setTag(Platform::Camera::kMainTag);
         camera->AddComponent<Platform::Camera>(
@@ -107,6 +116,7 @@ class Battle {
         shot->Init(gun);
     }
 
+    Common::Func::ObjectCollectorAsset settings;
     Platform::World world;
     Quorvel::Env* env = nullptr;
     Quorvel::Skill::Emitter* gun = nullptr;
@@ -174,7 +184,7 @@ BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     LoadDemoTables();
     Bench::InitializeInterleaved(argc, argv);
-    MedianReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintFrameSummary(reporter, "300 enemies and 1000 bullets");
     benchmark::Shutdown();

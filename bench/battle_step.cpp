@@ -99,7 +99,7 @@ BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     LoadDemoTables();
     Bench::InitializeInterleaved(argc, argv);
-    MedianReporter reporter;
+    Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintFrameSummary(reporter, "300 enemies");
     benchmark::Shutdown();

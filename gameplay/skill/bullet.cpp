@@ -24,11 +24,12 @@ void Bullet::HitData::Init() {
     _triggerEnemy = nullptr;
 }
 
-Enemy::Live* Bullet::HitData::triggerEnemy() {
+::Quorvel::Enemy::Live* Bullet::HitData::triggerEnemy() {
     if (!_triggerEnemy) {
         Platform::Collider2D* touched = triggerObj.get();
-        auto* collector = touched ? touched->entity().GetComponent<Enemy::Collector>() : nullptr;
-        _triggerEnemy = collector ? collector->enemy : Platform::Ref<Enemy::Live>();
+        auto* collector =
+            touched ? touched->entity().GetComponent<::Quorvel::Enemy::Collector>() : nullptr;
+        _triggerEnemy = collector ? collector->enemy : Platform::Ref<::Quorvel::Enemy::Live>();
     }
     return _triggerEnemy.get();
 }
@@ -94,7 +95,7 @@ bool Bullet::HitEnemy() {
 }
 
 bool Bullet::IsKillEnemy(bool isKill) {
-    Enemy::Live* enemy = hitData.triggerEnemy();
+    ::Quorvel::Enemy::Live* enemy = hitData.triggerEnemy();
     if (!enemy || hitData.damage <= 0) {
         return false;
     }

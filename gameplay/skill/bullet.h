@@ -38,13 +38,13 @@ class Bullet : public IBullet {
         bool isCrit = false;
         // The collider touched.
         Platform::Ref<Platform::Collider2D> triggerObj;
-        Platform::Ref<Enemy::Live> _triggerEnemy;
+        Platform::Ref<::Quorvel::Enemy::Live> _triggerEnemy;
 
         // Clears all four.
         void Init();
         // The enemy behind `triggerObj` (its Enemy::Collector), looked up once while the
         // cached one is missing; nothing when the collider has none.
-        Enemy::Live* triggerEnemy();
+        ::Quorvel::Enemy::Live* triggerEnemy();
     };
 
     // Special-mechanism ids this object has handled; never cleared, so a pooled object gets

@@ -284,7 +284,7 @@ void Emitter::CreateAimBullet(glm::vec3 pos, int num) {
     if (!PrepareShot(shot)) {
         return;
     }
-    Enemy::Searching* search = env ? env->searching.get() : nullptr;
+    ::Quorvel::Enemy::Searching* search = env ? env->searching.get() : nullptr;
     std::vector<Platform::Ref<Platform::Entity>> targets =
         search ? search->GetList() : std::vector<Platform::Ref<Platform::Entity>>();
     if (targets.empty()) {
@@ -307,7 +307,7 @@ void Emitter::CreateRandomAimBullet(glm::vec3 pos, int num) {
     if (!PrepareShot(shot)) {
         return;
     }
-    Enemy::Searching* search = env ? env->searching.get() : nullptr;
+    ::Quorvel::Enemy::Searching* search = env ? env->searching.get() : nullptr;
     Platform::Ref<Emitter> self(this);
     int count = VolleySize(num);
     for (int i = 0; i < count; ++i) {

@@ -13,7 +13,7 @@ Common::Func::MapCaches<std::string, float>* Base::attr() const {
     return owner ? &owner->attr : nullptr;
 }
 
-Enemy::Live* Base::triggerEnemy() const {
+::Quorvel::Enemy::Live* Base::triggerEnemy() const {
     Skill::Bullet* owner = bullet.get();
     return owner ? owner->hitData.triggerEnemy() : nullptr;
 }

@@ -32,7 +32,7 @@ class Base : public Platform::Component {
     Common::Func::MapCaches<std::string, float>* attr() const;
 
     // The enemy of the bullet's current contact, or nothing.
-    Enemy::Live* triggerEnemy() const;
+    ::Quorvel::Enemy::Live* triggerEnemy() const;
 
     // The hooks; nothing in the base.
     virtual void OnBulletInit() {}

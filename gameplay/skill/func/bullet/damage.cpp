@@ -29,13 +29,13 @@ void Damage::OnBulletInit() {
 
 void Damage::OnBulletTrigger(Platform::Collider2D&) {
     Skill::Bullet* owner = bullet.get();
-    Enemy::Live* enemy = triggerEnemy();
+    ::Quorvel::Enemy::Live* enemy = triggerEnemy();
     if (!owner || !enemy || enemy->hp() <= 0 || enemy->isDying()) {
         return;
     }
     bool isCrit = !critChance.skip();
     int v = HitValue(atk, critMul, percentAdd, owner->damageScale, isCrit);
-    Enemy::Live::DamageData data{v, owner->elementType, owner->skillId(), owner->id()};
+    ::Quorvel::Enemy::Live::DamageData data{v, owner->elementType, owner->skillId(), owner->id()};
     enemy->GetDamage(data);
     owner->hitData.damage = Platform::WrapAdd(owner->hitData.damage, v);
     owner->hitData.isCrit = isCrit;
