@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "config/cfg/cfg_item.h"
+#include "config/loader/config.h"
 #include "gameplay/hub/env.h"
+#include "gameplay/skill/emitter.h"
 
 namespace Quorvel::App {
 
@@ -20,14 +23,30 @@ void BattleTally::Watch() {
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
     onDead_ = [this](Platform::Ref<Enemy::Base>) { ++dead_; };
+    onHit_ = [this](int) { ++hits_; };
+    onPickUp_ = [this](int id, glm::vec3) {
+        ++picked_;
+        std::shared_ptr<const cfg::cfg_item> items =
+            GamePlay::Setting::Config::tables ? GamePlay::Setting::Config::cfg_item() : nullptr;
+        std::shared_ptr<const cfg::item> record = items ? items->GetOrDefault(id) : nullptr;
+        if (record && record->Cls() == cfg::ItemCls::expball) {
+            ++gemsPicked_;
+        }
+    };
     env->gameEvent.EnemySpawn.AddListener(onSpawn_);
     env->gameEvent.EnemyDead.AddListener(onDead_);
+    env->gameEvent.CauseDamage.AddListener(onHit_);
+    env->gameEvent.PlayerGetItem.AddListener(onPickUp_);
 }
 
 void BattleTally::Unwatch() {
     if (Env* env = watched_.get()) {
+        earlierShots_ += WatchedShots();
+        earlierGemsLying_ += env->gems;
         env->gameEvent.EnemySpawn.RemoveListener(onSpawn_);
         env->gameEvent.EnemyDead.RemoveListener(onDead_);
+        env->gameEvent.CauseDamage.RemoveListener(onHit_);
+        env->gameEvent.PlayerGetItem.RemoveListener(onPickUp_);
     }
     watched_ = nullptr;
 }
@@ -37,11 +56,36 @@ int64_t BattleTally::alive() const {
     return env ? static_cast<int64_t>(env->enemies.size()) : 0;
 }
 
+int64_t BattleTally::WatchedShots() const {
+    Env* env = watched_.get();
+    int64_t started = 0;
+    if (env) {
+        for (const auto& [id, emitter] : env->emitters) {
+            if (const Skill::Emitter* live = emitter.get()) {
+                started += static_cast<int64_t>(live->bulletsStarted());
+            }
+        }
+    }
+    return started;
+}
+
+int64_t BattleTally::shots() const {
+    return earlierShots_ + WatchedShots();
+}
+
+int64_t BattleTally::gemsDropped() const {
+    Env* env = watched_.get();
+    return gemsPicked_ + earlierGemsLying_ + (env ? env->gems : 0);
+}
+
 std::string BattleTally::Summary() const {
     if (!sawBattle_) {
         return {};
     }
-    return fmt::format(", {} enemies spawned, {} alive, {} dead", spawned_, alive(), dead_);
+    return fmt::format(
+        ", {} enemies spawned, {} alive, {} dead, {} shots fired, {} hits, {} kills, {} gems "
+        "dropped, {} picked up",
+        spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_);
 }
 
 }  // namespace Quorvel::App

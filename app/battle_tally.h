@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "gameplay/enemy/base.h"
@@ -13,8 +14,10 @@ class Env;
 
 namespace Quorvel::App {
 
-// Counts the enemies of the battles a run goes through, for the runner's summary line: every
-// EnemySpawn and EnemyDead of each hub, and the enemies alive in the last hub.
+// Counts the enemies and shots of the battles a run goes through, for the runner's summary
+// line: every EnemySpawn, EnemyDead, hit (CauseDamage) and pick-up (PlayerGetItem) of each hub,
+// the bullets its emitters started, the enemies alive in the last hub, and the gems dropped
+// (those picked up plus those still lying).
 class BattleTally {
   public:
     BattleTally() = default;
@@ -26,20 +29,36 @@ class BattleTally {
     void Watch();
     int64_t spawned() const { return spawned_; }
     int64_t dead() const { return dead_; }
+    int64_t hits() const { return hits_; }
+    int64_t pickedUp() const { return picked_; }
+    // Bullets started by the emitters registered in the hubs seen.
+    int64_t shots() const;
+    // Gems picked up plus gems lying in the hubs when they were last seen.
+    int64_t gemsDropped() const;
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
-    // ", S enemies spawned, A alive, D dead", or empty when no battle ran.
+    // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
+    // picked up", or empty when no battle ran.
     std::string Summary() const;
 
   private:
     void Unwatch();
+    int64_t WatchedShots() const;
 
     Platform::Ref<Env> watched_;
     bool sawBattle_ = false;
     int64_t spawned_ = 0;
     int64_t dead_ = 0;
+    int64_t hits_ = 0;
+    int64_t picked_ = 0;
+    int64_t gemsPicked_ = 0;
+    // What the hubs no longer watched left: their shots and the gems lying in them.
+    int64_t earlierShots_ = 0;
+    int64_t earlierGemsLying_ = 0;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
+    Platform::Function<void(int)> onHit_;
+    Platform::Function<void(int, glm::vec3)> onPickUp_;
 };
 
 }  // namespace Quorvel::App

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/collections/map.h"
 #include "common/func/camera_follow_2d.h"
 #include "common/func/clamped_rect.h"
 #include "common/func/counter.h"
@@ -27,7 +28,12 @@
 namespace Quorvel::Enemy {
 class Base;
 class Generator;
+class Searching;
 }  // namespace Quorvel::Enemy
+namespace Quorvel::Skill {
+class Emitter;
+class IBullet;
+}  // namespace Quorvel::Skill
 namespace Quorvel::Func {
 class Wall;
 }
@@ -105,6 +111,12 @@ class Env : public Platform::Component {
     int gems = 0;
     // The battle's events; a new set with every hub.
     GameEvent gameEvent;
+    // The shot's registries: the target search (settings), emitters by ejector id (an entry
+    // stays after its emitter is destroyed and then reads as missing) and bird bullets by
+    // element (cfg::ElementType).
+    Platform::Ref<Enemy::Searching> searching;
+    Common::Collections::Map<int, Platform::Ref<Skill::Emitter>> emitters;
+    Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> birds;
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.

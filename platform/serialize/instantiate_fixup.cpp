@@ -76,6 +76,30 @@ void RemapField(void* self, const Reflect::Field& field, const Mapping& mapping,
     }
 }
 
+// A plain value kept inside its owner (a settings struct such as a set of trigger relays),
+// whose own fields may hold references.
+bool IsNestedValue(const Reflect::TypeRef* type) {
+    return type && type->kind == Reflect::TypeKind::Instance &&
+           type->passing == Reflect::Passing::Value && !type->toObject;
+}
+
+// Remaps the reference fields of `self`, a `type`, and of the plain values it holds.
+void RemapFields(void* self, const Reflect::TypeInfo& type, const Mapping& mapping,
+                 const Reflect::Registry& registry) {
+    for (const Reflect::TypeInfo* declaring : registry.BaseChain(type)) {
+        void* part = type.Upcast(self, *declaring);
+        for (const Reflect::Field& field : declaring->fields) {
+            if (field.set && field.get && HoldsReferences(field.type)) {
+                RemapField(part, field, mapping, registry);
+            } else if (field.address && IsNestedValue(field.type)) {
+                if (const Reflect::TypeInfo* nested = registry.Find(*field.type)) {
+                    RemapFields(field.address(part), *nested, mapping, registry);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void RemapCopiedReferences(const Entity& original, Entity& copy,
@@ -85,16 +109,8 @@ void RemapCopiedReferences(const Entity& original, Entity& copy,
     for (const auto& [source, target] : mapping) {
         auto* component = dynamic_cast<Component*>(target);
         const Reflect::TypeInfo* type = component ? registry.Find(typeid(*component)) : nullptr;
-        if (!type) {
-            continue;
-        }
-        void* self = type->type->fromObject(component);
-        for (const Reflect::TypeInfo* declaring : registry.BaseChain(*type)) {
-            for (const Reflect::Field& field : declaring->fields) {
-                if (field.set && field.get && HoldsReferences(field.type)) {
-                    RemapField(type->Upcast(self, *declaring), field, mapping, registry);
-                }
-            }
+        if (type) {
+            RemapFields(type->type->fromObject(component), *type, mapping, registry);
         }
     }
 }

@@ -42,6 +42,35 @@ const Reflect::Field* FindField(const Reflect::TypeInfo& type, std::string_view 
     return nullptr;
 }
 
+// The settable property `name` of `type` or of a base, with the declaring type.
+const Reflect::Property* FindSettableProperty(const Reflect::TypeInfo& type, std::string_view name,
+                                              const Reflect::TypeInfo*& declaring,
+                                              ReadContext& context) {
+    for (const Reflect::TypeInfo* t : context.registry.BaseChain(type)) {
+        if (const Reflect::Property* property = t->FindProperty(name); property && property->set) {
+            declaring = t;
+            return property;
+        }
+    }
+    return nullptr;
+}
+
+// Sets a property (a setting kept behind a setter, such as a collider's trigger flag) at once.
+void SetProperty(const Reflect::Property& property, void* self, simdjson::dom::element value,
+                 const std::string& path, ReadContext& context) {
+    if (HoldsReference(value)) {
+        context.Fail(path, "property " + property.name + " cannot take a reference");
+    }
+    JsonSource source(value, path, property.type, context);
+    try {
+        property.set(self, source);
+    } catch (const DocumentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        context.Fail(path, e.what());
+    }
+}
+
 void SetField(const DeferredField& deferred, ReadContext& context) {
     JsonSource source(deferred.value, deferred.path, deferred.field->type, context);
     try {
@@ -71,6 +100,11 @@ bool ReadFields(void* object, const Reflect::TypeInfo& type, simdjson::dom::elem
         const Reflect::TypeInfo* declaring = nullptr;
         const Reflect::Field* field = FindField(type, name, declaring, context);
         if (!field) {
+            if (const Reflect::Property* property =
+                    FindSettableProperty(type, name, declaring, context)) {
+                SetProperty(*property, type.Upcast(object, *declaring), value, fieldPath, context);
+                continue;
+            }
             context.Fail(fieldPath, type.fullName + " has no field " + name);
         }
         if (!field->set) {

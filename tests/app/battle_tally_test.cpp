@@ -45,7 +45,11 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     second->enemies.emplace_back();
     EXPECT_EQ(tally.spawned(), 3);
     EXPECT_EQ(tally.dead(), 1);
-    EXPECT_EQ(tally.Summary(), ", 3 enemies spawned, 1 alive, 1 dead");
+    second->gameEvent.CauseDamage.Trigger(7);
+    second->gameEvent.PlayerGetItem.Trigger(202, glm::vec3(0));
+    EXPECT_EQ(tally.Summary(),
+              ", 3 enemies spawned, 1 alive, 1 dead, 0 shots fired, 1 hits, 1 kills, 0 gems "
+              "dropped, 1 picked up");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ class BattleWorld : public ::testing::Test {
 
     void TearDown() override { Common::Utils::ResetScreenRect(); }
 
-    // Where a fixture writes more files into the content folder and lists them.
+    // Lets a derived fixture write more files and catalogue entries before the loader starts.
     virtual void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) {
         (void)entries;
     }

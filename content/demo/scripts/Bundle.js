@@ -5,6 +5,7 @@ const { Hero } = require('./game/hero');
 const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
 const { Battle } = require('./game/battle');
+const { Shot } = require('./game/shot');
 const services = require('./game/ad_flow');
 
 const manager = native.JsManager.Ins;
@@ -13,6 +14,7 @@ const clock = new FrameClock();
 const hero = new Hero({ maxHp: 100 });
 const attributes = new Attributes();
 const battle = new Battle();
+const shot = new Shot(hero);
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -57,6 +59,7 @@ manager.JsOnInitDone = () => {
 manager.JsOnUpdate = (dt) => {
     clock.update(dt);
     battle.update();
+    shot.update();
 };
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();

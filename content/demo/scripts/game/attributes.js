@@ -1,12 +1,7 @@
-// Attribute answers for emitters, buffs and bullets. The demo keeps one set of base values per
-// kind; a real bundle derives them from the hero's build.
-const emitterBase = new Map([
-    ['coolDown', 800],
-    ['duration', 0],
-    ['num', 1],
-    ['bulletId', 1],
-    ['startSpeed', 12],
-]);
+// Attribute answers for emitters, buffs and bullets, read from the ejector and bullet tables:
+// durations in milliseconds, chances and multipliers in percent, as the game asks for them.
+// A real bundle adds the hero's upgrades on top.
+const native = require('native');
 
 const buffBase = new Map([
     ['duration', 3000],
@@ -15,18 +10,56 @@ const buffBase = new Map([
     ['damage', 5],
 ]);
 
-const bulletBase = new Map([
-    ['atk', 10],
-    ['critChance', 5],
-    ['critMul', 150],
-    ['atkBlood', 0],
-    ['duration', 2000],
-    ['startSpeed', 12],
-]);
+function tables() {
+    return native.GamePlay.Setting.Config.tables;
+}
+
+// The answers of one table record, computed once per id.
+function cached(cache, id, make) {
+    let values = cache.get(id);
+    if (!values) {
+        values = make(id);
+        cache.set(id, values);
+    }
+    return values;
+}
+
+function ejectorValues(id) {
+    const record = tables().cfg_ejector.GetOrDefault(id);
+    if (!record) {
+        return new Map();
+    }
+    return new Map([
+        ['coolDown', record.Cooldown],
+        ['duration', record.IsDurative ? record.Duration * 1000 : 0],
+        ['num', record.Num],
+        // The demo's ejectors fire the bullet of the same id.
+        ['bulletId', record.Id],
+        ['startSpeed', record.Startspeed],
+    ]);
+}
+
+function bulletValues(id) {
+    const record = tables().cfg_bullet.GetOrDefault(id);
+    if (!record) {
+        return new Map();
+    }
+    return new Map([
+        ['atk', record.Atk],
+        ['critChance', record.Critchance * 100],
+        ['critMul', (record.Critmul - 1) * 100],
+        ['atkBlood', record.Atkblood * 100],
+        ['duration', record.Duration * 1000],
+        ['model', record.Modelid],
+    ]);
+}
 
 class Attributes {
+    #ejectors = new Map();
+    #bullets = new Map();
+
     emitter(id, attr) {
-        return emitterBase.get(attr) ?? 0;
+        return cached(this.#ejectors, id, ejectorValues).get(attr) ?? 0;
     }
 
     buff(id, attr) {
@@ -34,11 +67,14 @@ class Attributes {
     }
 
     bullet(emitterId, bulletId, attr) {
-        return bulletBase.get(attr) ?? 0;
+        const value = cached(this.#bullets, bulletId, bulletValues).get(attr);
+        return typeof value === 'number' ? value : 0;
     }
 
+    // The template name of the bullet an emitter fires; null when the tables know none.
     bulletModel(emitterId) {
-        return `bullet_${emitterId}`;
+        const bulletId = this.emitter(emitterId, 'bulletId');
+        return cached(this.#bullets, bulletId, bulletValues).get('model') ?? null;
     }
 }
 

@@ -3,6 +3,7 @@ class Hero {
     #hp;
     #extraHp = 0;
     #gold = 0;
+    #exp = 0;
 
     constructor({ maxHp }) {
         this.maxHp = maxHp;
@@ -29,6 +30,10 @@ class Hero {
         this.#gold += amount;
     }
 
+    gainExp(points) {
+        this.#exp += points;
+    }
+
     // The attributes the game asks of the hero by name; unknown ones answer 0.
     attr(name) {
         const values = { hp: this.#hp, maxHp: this.maxHp, extraHp: this.#extraHp, moveSpeed: 4 };
@@ -36,7 +41,7 @@ class Hero {
     }
 
     describe() {
-        return `hero ${this.#hp}/${this.maxHp} hp, ${this.#gold} gold`;
+        return `hero ${this.#hp}/${this.maxHp} hp, ${this.#gold} gold, ${this.#exp} exp`;
     }
 }
 

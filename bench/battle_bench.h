@@ -1,0 +1,152 @@
+#pragma once
+
+// What the battle benchmarks share: the demo's tables, the enemy grid around the hero, one
+// chasing enemy as the battle makes it and as a bare Box2D body, and the summary of medians.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "common/event/event_target.h"
+#include "config/loader/config.h"
+#include "gameplay/enemy/sprite.h"
+#include "gameplay/move/move_to_target.h"
+#include "gameplay/stage/avatar_pos.h"
+#include "platform/assets/text_asset.h"
+#include "platform/core/world.h"
+
+namespace BattleBench {
+
+inline constexpr float kStep = 0.02f;
+inline constexpr int kBulkLayer = 8;
+inline constexpr int kAvatarLayer = 9;
+inline constexpr int kMonsterId = 1001;
+// The demo's Mossling: speed 150 / 100.
+inline constexpr float kChaseSpeed = 1.5f;
+
+// Point i of n on a square grid around the hero, `gap` units apart.
+inline glm::vec2 GridPoint(int i, int n, float gap = 1.2f) {
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    float half = static_cast<float>(side - 1) * gap / 2;
+    return {static_cast<float>(i % side) * gap - half, static_cast<float>(i / side) * gap - half};
+}
+
+// Loads the demo's tables into the registry; the text assets live for the run and are never
+// destroyed, since the objects' registry may go first at exit.
+inline void LoadDemoTables() {
+    static auto& files = *new std::vector<std::unique_ptr<Platform::TextAsset>>();
+    static auto& config = *new GamePlay::Setting::Config();
+    std::filesystem::path folder =
+        std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || !name.starts_with("cfg_")) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.push_back(std::make_unique<Platform::TextAsset>(name, text.str()));
+        config.jsonAssets.emplace_back(files.back().get());
+    }
+    config.Init();
+}
+
+// One enemy at `at`: a body, a bulk collider, an avatar child with its collider, its event
+// hub, anchors, the chaser and the sprite enemy, not yet started. Returns the enemy and its
+// avatar's collider.
+struct MadeEnemy {
+    Quorvel::Enemy::Sprite* live = nullptr;
+    Platform::CircleCollider2D* avatar = nullptr;
+};
+inline MadeEnemy MakeEnemy(Platform::World& world, glm::vec2 at) {
+    Platform::Entity* enemy = world.CreateEntity("Enemy");
+    enemy->setLayer(kBulkLayer);
+    enemy->transform().setPosition(glm::vec3(at, 0));
+    Platform::Entity* avatar = world.CreateEntity("Avatar", enemy);
+    avatar->setLayer(kAvatarLayer);
+    auto* avatarCollider = avatar->AddComponent<Platform::CircleCollider2D>();
+    enemy->AddComponent<Platform::Rigidbody2D>();
+    enemy->AddComponent<Platform::CircleCollider2D>();
+    enemy->AddComponent<Common::Event::EventTarget>();
+    enemy->AddComponent<GamePlay::Func::AvatarPos>();
+    enemy->AddComponent<GamePlay::Func::MoveToTarget>();
+    auto* live = enemy->AddComponent<Quorvel::Enemy::Sprite>([&](Quorvel::Enemy::Sprite& s) {
+        s.colliderAvatar = Platform::Ref<Platform::Collider2D>(avatarCollider);
+    });
+    return {live, avatarCollider};
+}
+
+// A bare Box2D enemy at `at`: a dynamic body of mass 1 with a bulk circle and an avatar circle,
+// with the given collision filters.
+inline b2Body* AddBareEnemy(b2World& world, glm::vec2 at, b2Filter bulkFilter,
+                            b2Filter avatarFilter) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(at.x, at.y);
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    b2FixtureDef bulk;
+    bulk.shape = &circle;
+    bulk.density = 1;
+    bulk.friction = 0.4f;
+    bulk.filter = bulkFilter;
+    body->CreateFixture(&bulk);
+    b2FixtureDef avatar = bulk;
+    avatar.filter = avatarFilter;
+    body->CreateFixture(&avatar);
+    b2MassData mass;
+    body->GetMassData(&mass);
+    mass.I *= 1 / mass.mass;
+    mass.mass = 1;
+    body->SetMassData(&mass);
+    return body;
+}
+
+// Steers every body at the hero (the origin) with the chase speed, as the chaser does.
+inline void SteerAtHero(const std::vector<b2Body*>& bodies) {
+    for (b2Body* body : bodies) {
+        b2Vec2 offset = -body->GetPosition();
+        float length = offset.Length();
+        body->SetLinearVelocity(length > 1e-5f ? (kChaseSpeed / length) * offset : b2Vec2(0, 0));
+    }
+}
+
+// The median repetition of `name` ("BM_BattleFrame/300"), or 0 when it did not run.
+inline double Median(const Bench::RatioReporter& reporter, const std::string& name) {
+    auto it = reporter.times.find(name);
+    return it == reporter.times.end() ? 0 : it->second;
+}
+
+// Prints the median ratio of BM_BattleFrame/300 over BM_BareBox2DStep/300 (target 1.5) under
+// `what`, and how BM_BattleFrame grows from 100 to 300 to 1,000 enemies.
+inline void PrintFrameSummary(const Bench::RatioReporter& reporter, const char* what) {
+    double battle = Median(reporter, "BM_BattleFrame/300");
+    double bare = Median(reporter, "BM_BareBox2DStep/300");
+    if (battle > 0 && bare > 0) {
+        double ratio = battle / bare;
+        std::printf(
+            "%s, median: battle frame %.1f us, bare Box2D step %.1f us, ratio %.2f (target <= "
+            "1.50) %s\n",
+            what, battle, bare, ratio, ratio <= 1.5 ? "met" : "MISSED");
+    }
+    double at100 = Median(reporter, "BM_BattleFrame/100");
+    double at1000 = Median(reporter, "BM_BattleFrame/1000");
+    if (at100 > 0 && battle > 0 && at1000 > 0) {
+        std::printf(
+            "growth, median: 100 enemies %.1f us, 300 %.1f us (x%.2f), 1000 %.1f us (x%.2f "
+            "over 300)\n",
+            at100, battle, battle / at100, at1000, at1000 / battle);
+    }
+}
+
+}  // namespace BattleBench

@@ -1,0 +1,63 @@
+// The hero's shot as the bundle drives it: once the battle is up it arms the hero's emitter
+// with the ember ejector, fires a volley at the nearest enemies at every cool-down, drops the
+// monster record's items where an enemy dies and applies what the hero picks up.
+const native = require('native');
+
+const EJECTOR = 10101;
+const CURRENCY = 0;
+const EXPBALL = 1;
+
+class Shot {
+    #hero;
+    #env = null;
+
+    constructor(hero) {
+        this.#hero = hero;
+    }
+
+    // Called every frame: arms the battle the first time its hub is seen.
+    update() {
+        const env = native.Quorvel.Env.ins;
+        if (!env || env === this.#env) {
+            return;
+        }
+        this.#env = env;
+        const heroObject = env.player;
+        const gun = heroObject.GetEmitter();
+        gun.excute = () =>
+            gun.CreateAimBullet(heroObject.transform.position, Math.trunc(gun.GetAttr('num')));
+        gun.Init(EJECTOR);
+        env.gameEvent.EnemyDead.AddListener((enemy) => this.#drop(env, enemy));
+        env.gameEvent.PlayerGetItem.AddListener((id) => this.#pickUp(id));
+        console.log(`bundle: the hero's emitter fires ejector ${gun.id}`);
+    }
+
+    // Every entry of the monster's drop list, each with its own chance in percent.
+    #drop(env, enemy) {
+        const Config = native.GamePlay.Setting.Config;
+        const record = Config.tables.cfg_monster.GetOrDefault(enemy.id);
+        if (!record) {
+            return;
+        }
+        const pos = enemy.transform.position;
+        for (const entry of record.Dropitem) {
+            if (native.Common.Utils.Chance(entry.Rand)) {
+                env.SpawnItem(entry.ItemId, pos, entry.ItemNum);
+            }
+        }
+    }
+
+    #pickUp(id) {
+        const item = native.GamePlay.Setting.Config.tables.cfg_item.GetOrDefault(id);
+        if (!item) {
+            return;
+        }
+        if (item.Cls === EXPBALL) {
+            this.#hero.gainExp(1);
+        } else if (item.Cls === CURRENCY) {
+            this.#hero.addGold(1);
+        }
+    }
+}
+
+module.exports = { Shot };
