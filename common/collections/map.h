@@ -62,8 +62,9 @@ class Map : public std::unordered_map<K, V> {
             throw std::invalid_argument("Map::Add: the key is already present");
         }
     }
-    // The value of `key` into `val`; false and `val` reset when it is missing.
-    QUORVEL_HIDDEN bool TryGetValue(const K& key, V& val) const {
+    // The value of `key` into `val`; false and `val` reset when it is missing. Scripts get both
+    // as an array: `const [found, val] = map.TryGetValue(key)`.
+    bool TryGetValue(const K& key, V& val) const {
         RequireKey(key, "Map::TryGetValue");
         auto it = Base::find(key);
         val = it == Base::end() ? V{} : it->second;

@@ -49,7 +49,8 @@ class SerializedMap {
     void OnBeforeStore() {}
 
     // The value of `key` as of the last rebuild; false and `val` reset when it is missing.
-    QUORVEL_HIDDEN bool TryGetValue(const K& key, V& val) const {
+    // Scripts get both as an array: `const [found, val] = map.TryGetValue(key)`.
+    bool TryGetValue(const K& key, V& val) const {
         RequireKey(key, "SerializedMap::TryGetValue");
         auto it = index.find(key);
         if (it == index.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,13 @@ class MapList {
     }
     QUORVEL_HIDDEN std::vector<V>* operator[](const K& key) {
         return const_cast<std::vector<V>*>(std::as_const(*this)[key]);
+    }
+    // The indexer as scripts spell it, `mapList.get(key)`: a copy of the list of `key`, or
+    // nothing when nothing was ever added under it (operation results cross as fresh arrays;
+    // scripts change the lists through Add and Remove).
+    std::optional<std::vector<V>> get(const K& key) const {
+        const std::vector<V>* list = (*this)[key];
+        return list ? std::optional<std::vector<V>>(*list) : std::nullopt;
     }
     // Drops every key with its list.
     void Clear() { maplist.clear(); }

@@ -26,7 +26,7 @@ std::string PoolExtensions::GetPoolKey(const Platform::Entity& tmpl) {
     return std::to_string(tmpl.instanceId());
 }
 
-std::string PoolExtensions::GetPoolKey(const AssetReference& asset) {
+std::string PoolExtensions::GetPoolKey(const Platform::AssetReference& asset) {
     return asset.guid();
 }
 

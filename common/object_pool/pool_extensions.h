@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "common/object_pool/asset_reference.h"
 #include "common/object_pool/instance_part.h"
 #include "common/object_pool/live_object.h"
 #include "common/object_pool/pool.h"
 #include "common/object_pool/pool_factory_extensions.h"
+#include "platform/assets/asset_reference.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/object.h"
@@ -36,7 +36,7 @@ class PoolExtensions {
     // The key of a template object: its instance id as decimal text.
     QUORVEL_EXTENSION static std::string GetPoolKey(const Platform::Entity& tmpl);
     // The key of an asset reference: its GUID text.
-    static std::string GetPoolKey(const AssetReference& asset);
+    static std::string GetPoolKey(const Platform::AssetReference& asset);
 
     // The registered pool of `tmpl`, or a new one with limit -1 and the factory
     // PoolFactoryExtensions::PoolFactory(tmpl), registered under the key. Nothing for a
@@ -58,11 +58,13 @@ class PoolExtensions {
 
     // The same for an asset, with the asynchronous factory PoolFactoryExtensions::PoolFactory
     // (asset). Nothing for an asset that is nothing.
-    static std::shared_ptr<ObjectPool> GetOrCreatePoolAsync(std::shared_ptr<AssetReference> asset) {
+    static std::shared_ptr<ObjectPool> GetOrCreatePoolAsync(
+        std::shared_ptr<Platform::AssetReference> asset) {
         return GetOrCreatePoolAsync<Platform::Entity>(std::move(asset));
     }
     template <InstancePart C>
-    static std::shared_ptr<ObjectPool> GetOrCreatePoolAsync(std::shared_ptr<AssetReference> asset) {
+    static std::shared_ptr<ObjectPool> GetOrCreatePoolAsync(
+        std::shared_ptr<Platform::AssetReference> asset) {
         if (!asset) {
             return nullptr;
         }
@@ -94,12 +96,12 @@ class PoolExtensions {
     // The same for an asset, asynchronously: a task of the instance, or of nothing. A failed load
     // fails the task and leaves the pool's count raised.
     static Platform::Task<Platform::Ref<Platform::Entity>> CreateFromPool(
-        std::shared_ptr<AssetReference> asset, int lim = -1) {
+        std::shared_ptr<Platform::AssetReference> asset, int lim = -1) {
         return CreateFromPool<Platform::Entity>(std::move(asset), lim);
     }
     template <InstancePart C>
-    static Platform::Task<Platform::Ref<C>> CreateFromPool(std::shared_ptr<AssetReference> asset,
-                                                           int lim = -1) {
+    static Platform::Task<Platform::Ref<C>> CreateFromPool(
+        std::shared_ptr<Platform::AssetReference> asset, int lim = -1) {
         std::shared_ptr<ObjectPool> pool = GetOrCreatePoolAsync<C>(std::move(asset));
         if (!pool) {
             co_return Platform::Ref<C>();
@@ -115,13 +117,12 @@ class PoolExtensions {
     // As above, but nothing when `host` is nothing or was destroyed by the time the instance
     // arrives; that instance is not returned to its pool and stays active where it was parked.
     static Platform::Task<Platform::Ref<Platform::Entity>> CreateFromPool(
-        std::shared_ptr<AssetReference> asset, Platform::Component* host, int lim = -1) {
+        std::shared_ptr<Platform::AssetReference> asset, Platform::Component* host, int lim = -1) {
         return CreateFromPool<Platform::Entity>(std::move(asset), host, lim);
     }
     template <InstancePart C>
-    static Platform::Task<Platform::Ref<C>> CreateFromPool(std::shared_ptr<AssetReference> asset,
-                                                           Platform::Component* host,
-                                                           int lim = -1) {
+    static Platform::Task<Platform::Ref<C>> CreateFromPool(
+        std::shared_ptr<Platform::AssetReference> asset, Platform::Component* host, int lim = -1) {
         Platform::Ref<Platform::Component> alive(host);
         Platform::Ref<C> instance = co_await CreateFromPool<C>(std::move(asset), lim);
         co_return alive ? instance : Platform::Ref<C>();

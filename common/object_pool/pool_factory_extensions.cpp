@@ -23,15 +23,19 @@ Entity* PoolFactoryExtensions::PoolFactory(Entity* tmpl) {
 }
 
 Platform::Task<Ref<Entity>> PoolFactoryExtensions::PoolFactory(
-    std::shared_ptr<AssetReference> asset) {
+    std::shared_ptr<Platform::AssetReference> asset) {
     if (!asset) {
         co_return Ref<Entity>();
     }
     const std::string key = PoolExtensions::GetPoolKey(*asset);
-    Platform::Task<Ref<Entity>> loading = asset->InstantiateAt(PoolExtensions::kParkingPosition);
-    // A loader may keep a pending load, which owns this frame, inside the asset: holding the
-    // asset here too would make a cycle that a load that never ends could not free.
+    Platform::AssetHandle<Entity> handle =
+        asset->InstantiateAsync(PoolExtensions::kParkingPosition, glm::quat(1, 0, 0, 0));
+    // The pool holds the asset for as long as it makes instances; this frame needs only the load.
     asset.reset();
+    if (!handle.isValid()) {
+        co_return Ref<Entity>();
+    }
+    Platform::Task<Ref<Entity>> loading = handle.task();
     Ref<Entity> instance = co_await loading;
     if (instance) {
         instance->setName(key);

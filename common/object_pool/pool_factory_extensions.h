@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/object_pool/asset_reference.h"
 #include "common/object_pool/instance_part.h"
+#include "platform/assets/asset_reference.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/markers.h"
@@ -28,13 +28,14 @@ class PoolFactoryExtensions {
     }
 
     // Asks the loader to instantiate `asset` at (10000, 10000, 0) with no rotation and no parent
-    // and names the instance with the asset GUID. Yields nothing when `asset` is nothing or the
-    // loader yields nothing; a failed load fails the task.
+    // and names the instance with the asset GUID. Yields nothing when `asset` is nothing, names
+    // no asset, or the loader yields nothing; a failed load fails the task (AssetLoadError).
     static Platform::Task<Platform::Ref<Platform::Entity>> PoolFactory(
-        std::shared_ptr<AssetReference> asset);
+        std::shared_ptr<Platform::AssetReference> asset);
     // The same, then the instance's C component, as for templates.
     template <InstancePart C>
-    static Platform::Task<Platform::Ref<C>> PoolFactory(std::shared_ptr<AssetReference> asset) {
+    static Platform::Task<Platform::Ref<C>> PoolFactory(
+        std::shared_ptr<Platform::AssetReference> asset) {
         Platform::Ref<Platform::Entity> instance = co_await PoolFactory(std::move(asset));
         co_return Platform::Ref<C>(TakePart<C>(instance.get()));
     }

@@ -1,5 +1,7 @@
 #include "config/loader/config.h"
 
+#include <string_view>
+
 #include "common/global_objects/global_objects.h"
 #include "config/runtime/errors.h"
 #include "config/runtime/json_document.h"
@@ -15,6 +17,11 @@ const cfg::Tables& Current() {
             "yet");
     }
     return *Config::tables;
+}
+
+std::shared_ptr<ConfigTable> ScriptTable(std::string_view fileName) {
+    Current();
+    return Config::tables->Table(fileName);
 }
 
 }  // namespace
@@ -81,6 +88,34 @@ std::shared_ptr<const cfg::cfg_status> Config::cfg_status() {
 }
 std::shared_ptr<const cfg::cfg_role> Config::cfg_role() {
     return Current().cfg_role();
+}
+
+std::shared_ptr<ConfigTable> Config::scriptCfgItem() {
+    return ScriptTable("cfg_item");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgActiveskill() {
+    return ScriptTable("cfg_activeskill");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgBuff() {
+    return ScriptTable("cfg_buff");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgMonster() {
+    return ScriptTable("cfg_monster");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgBullet() {
+    return ScriptTable("cfg_bullet");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgSkilleffect() {
+    return ScriptTable("cfg_skilleffect");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgEjector() {
+    return ScriptTable("cfg_ejector");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgStatus() {
+    return ScriptTable("cfg_status");
+}
+std::shared_ptr<ConfigTable> Config::scriptCfgRole() {
+    return ScriptTable("cfg_role");
 }
 
 }  // namespace GamePlay::Setting

@@ -57,6 +57,20 @@ class Config : public Platform::Object {
     QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_ejector> cfg_ejector();
     QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_status> cfg_status();
     QUORVEL_HIDDEN static std::shared_ptr<const cfg::cfg_role> cfg_role();
+
+    // The same nine tables as scripts read them, `Config.cfg_item` and so on: read-only static
+    // properties that fail as the C++ forms do before the first successful Init.
+    QUORVEL_SCRIPT_NAME("cfg_item") static std::shared_ptr<ConfigTable> scriptCfgItem();
+    QUORVEL_SCRIPT_NAME("cfg_activeskill")
+    static std::shared_ptr<ConfigTable> scriptCfgActiveskill();
+    QUORVEL_SCRIPT_NAME("cfg_buff") static std::shared_ptr<ConfigTable> scriptCfgBuff();
+    QUORVEL_SCRIPT_NAME("cfg_monster") static std::shared_ptr<ConfigTable> scriptCfgMonster();
+    QUORVEL_SCRIPT_NAME("cfg_bullet") static std::shared_ptr<ConfigTable> scriptCfgBullet();
+    QUORVEL_SCRIPT_NAME("cfg_skilleffect")
+    static std::shared_ptr<ConfigTable> scriptCfgSkilleffect();
+    QUORVEL_SCRIPT_NAME("cfg_ejector") static std::shared_ptr<ConfigTable> scriptCfgEjector();
+    QUORVEL_SCRIPT_NAME("cfg_status") static std::shared_ptr<ConfigTable> scriptCfgStatus();
+    QUORVEL_SCRIPT_NAME("cfg_role") static std::shared_ptr<ConfigTable> scriptCfgRole();
 };
 
 }  // namespace GamePlay::Setting

@@ -180,15 +180,23 @@ std::vector<std::string> ConfigTable::ScriptPropertyNames() const {
     return {"DataList"};
 }
 
-bool TableSet::ReadScriptProperty(std::string_view name, Sink& out) const {
-    bool found = false;
-    VisitTables([&](std::string_view fileName, const auto& table) {
-        if (!found && fileName == name) {
-            found = true;
-            out.WriteShared(ConfigTable::Of(table), Platform::Reflect::TypeOf<ConfigTable>());
+std::shared_ptr<ConfigTable> TableSet::Table(std::string_view fileName) const {
+    std::shared_ptr<ConfigTable> found;
+    VisitTables([&](std::string_view name, const auto& table) {
+        if (!found && name == fileName) {
+            found = ConfigTable::Of(table);
         }
     });
     return found;
+}
+
+bool TableSet::ReadScriptProperty(std::string_view name, Sink& out) const {
+    std::shared_ptr<ConfigTable> table = Table(name);
+    if (!table) {
+        return false;
+    }
+    out.WriteShared(std::move(table), Platform::Reflect::TypeOf<ConfigTable>());
+    return true;
 }
 
 std::vector<std::string> TableSet::ScriptPropertyNames() const {

@@ -80,6 +80,9 @@ class TableSet final : public cfg::Tables {
   public:
     QUORVEL_HIDDEN explicit TableSet(const Loader& loader) : cfg::Tables(loader) {}
 
+    // The table named `fileName` ("cfg_item") as scripts read it; nullptr for no such table.
+    QUORVEL_HIDDEN std::shared_ptr<ConfigTable> Table(std::string_view fileName) const;
+
     QUORVEL_HIDDEN bool ReadScriptProperty(std::string_view name,
                                            Platform::Reflect::Sink& out) const;
     QUORVEL_HIDDEN std::vector<std::string> ScriptPropertyNames() const;

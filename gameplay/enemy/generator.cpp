@@ -1,9 +1,9 @@
 #include "gameplay/enemy/generator.h"
 
 #include <exception>
+#include <utility>
 
 #include "common/object_pool/pool_extensions.h"
-#include "common/resource/pool_asset_reference.h"
 #include "common/utils/randomness.h"
 #include "config/loader/config.h"
 #include "gameplay/enemy/base.h"
@@ -80,8 +80,8 @@ Platform::Task<Platform::Ref<Base>> Generator::Spawn(int id, glm::vec3 pos, int 
         co_return Platform::Ref<Base>();
     }
     Platform::Ref<Platform::Entity> instance =
-        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(
-            std::make_shared<Common::Resource::PoolAssetReference>(reference), this, limit);
+        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(std::move(reference), this,
+                                                                    limit);
     Base* enemy = instance ? instance->GetComponent<Base>() : nullptr;
     if (!enemy) {
         co_return Platform::Ref<Base>();

@@ -3,10 +3,10 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "common/func/object_collector.h"
 #include "common/object_pool/pool_extensions.h"
-#include "common/resource/pool_asset_reference.h"
 #include "common/utils/camera_view.h"
 #include "common/utils/text.h"
 #include "config/loader/config.h"
@@ -158,8 +158,7 @@ Platform::Task<void> Env::Drop(SpawnItemArg arg) {
         co_return;
     }
     Platform::Ref<Platform::Entity> instance =
-        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(
-            std::make_shared<Common::Resource::PoolAssetReference>(reference), this, -1);
+        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(std::move(reference), this, -1);
     if (!instance) {
         co_return;
     }

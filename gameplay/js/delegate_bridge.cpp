@@ -1,5 +1,7 @@
 #include "gameplay/js/delegate_bridge.h"
 
+#include <algorithm>
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -7,17 +9,68 @@
 #include <vector>
 
 #include "common/event/global_event.h"
+#include "gameplay/enemy/live.h"
 #include "platform/core/log.h"
+#include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/js/env_value.h"
 #include "platform/js/wrap/delegate_shapes.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
+#include "platform/reflect/convert_callables.h"
+#include "platform/ui/pointer_event.h"
 
 namespace GamePlay::Js {
+namespace {
+
+using Platform::Reflect::Signature;
+using Platform::Reflect::SignatureOf;
+
+// The order in which the callback shapes that scripts hand over are registered, as the game
+// knows them: actions, then functions. Shapes of types this engine does not have (3D physics)
+// are absent; the order of the others is kept.
+const std::array<const Signature*, 22>& KnownOrder() {
+    static const std::array<const Signature*, 22> order{
+        &SignatureOf<void, int>(),
+        &SignatureOf<void, bool>(),
+        &SignatureOf<void, float>(),
+        &SignatureOf<void, Platform::UI::PointerEventData&>(),
+        &SignatureOf<void, Platform::Collider2D&>(),
+        &SignatureOf<void, const Platform::Collision2D&>(),
+        &SignatureOf<void, int, Platform::Transform&>(),
+        &SignatureOf<void, glm::vec2>(),
+        &SignatureOf<void, std::string, std::vector<std::string>>(),
+        &SignatureOf<void, std::string, std::string>(),
+        &SignatureOf<void, int, int>(),
+        &SignatureOf<void, int, glm::vec3>(),
+        &SignatureOf<void, int, Platform::Ref<Quorvel::Enemy::Live>>(),
+        &SignatureOf<bool, Platform::Value>(),
+        // "No text" is an empty optional, as the callback table answers it.
+        &SignatureOf<std::optional<std::string>, int>(),
+        &SignatureOf<float>(),
+        &SignatureOf<float, std::string>(),
+        &SignatureOf<float, int, std::string>(),
+        &SignatureOf<bool>(),
+        &SignatureOf<std::vector<int>, int>(),
+        &SignatureOf<std::vector<int>, int, int>(),
+        &SignatureOf<float, int, int, std::string>(),
+    };
+    return order;
+}
+
+// Where `shape` comes in KnownOrder(); after all of them when it is not there.
+size_t Rank(const Platform::Reflect::CallbackShape& shape) {
+    const auto& order = KnownOrder();
+    return static_cast<size_t>(std::find(order.begin(), order.end(), shape.signature) -
+                               order.begin());
+}
+
+}  // namespace
 
 void DelegateBridge::Initialize() {
-    Common::Event::GlobalEvent::JsEnvInit->AddListener(jsEnvInit_);
+    auto& announced = *Common::Event::GlobalEvent::JsEnvInit;
+    announced.RemoveListener(jsEnvInit_);
+    announced.AddListener(jsEnvInit_);
 }
 
 void DelegateBridge::OnJsEnvInit(Platform::Value announced) {
@@ -30,31 +83,12 @@ void DelegateBridge::OnJsEnvInit(Platform::Value announced) {
 }
 
 void DelegateBridge::RegisterShapes(Platform::Js::Env& env) {
-    using Platform::Js::RegisterDelegateShape;
-    // Pointer events and 3D physics have no types in this engine, and the enemy type of the
-    // death-in-region event comes with the battle: those shapes are not registered, and such
-    // callbacks still cross through the binding's generic conversions.
-    RegisterDelegateShape<void(int)>(env);
-    RegisterDelegateShape<void(bool)>(env);
-    RegisterDelegateShape<void(float)>(env);
-    RegisterDelegateShape<void(Platform::Collider2D&)>(env);
-    RegisterDelegateShape<void(const Platform::Collision2D&)>(env);
-    RegisterDelegateShape<void(int, Platform::Transform&)>(env);
-    RegisterDelegateShape<void(glm::vec2)>(env);
-    RegisterDelegateShape<void(std::string, std::vector<std::string>)>(env);
-    RegisterDelegateShape<void(std::string, std::string)>(env);
-    RegisterDelegateShape<void(int, int)>(env);
-    RegisterDelegateShape<void(int, glm::vec3)>(env);
-    RegisterDelegateShape<bool(Platform::Value)>(env);
-    // "No text" is an empty optional, as the callback table answers it.
-    RegisterDelegateShape<std::optional<std::string>(int)>(env);
-    RegisterDelegateShape<float()>(env);
-    RegisterDelegateShape<float(std::string)>(env);
-    RegisterDelegateShape<float(int, std::string)>(env);
-    RegisterDelegateShape<bool()>(env);
-    RegisterDelegateShape<std::vector<int>(int)>(env);
-    RegisterDelegateShape<std::vector<int>(int, int)>(env);
-    RegisterDelegateShape<float(int, int, std::string)>(env);
+    std::vector<Platform::Reflect::CallbackShape> shapes = Platform::Js::ListedCallbackShapes(env);
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const auto& a, const auto& b) { return Rank(a) < Rank(b); });
+    for (const Platform::Reflect::CallbackShape& shape : shapes) {
+        Platform::Js::RegisterDelegateShape(env, shape);
+    }
 }
 
 }  // namespace GamePlay::Js

@@ -11,17 +11,19 @@ class Env;
 namespace GamePlay::Js {
 
 // Registers the callback shapes that scripts hand to the game (the callback table, the frame
-// callbacks, event listeners, lookup predicates, physics relays) with every new script
-// environment, so that a script function crossing as one of them is called through typed
-// conversions. Main thread only.
+// callbacks, event listeners, lookup predicates, physics relays, and every other callback a
+// reflected member takes) with every new script environment, so that a script function
+// crossing as one of them is called through typed conversions. Main thread only.
 class DelegateBridge {
   public:
     DelegateBridge() = delete;
 
-    // Subscribes the registration to Common::Event::GlobalEvent::JsEnvInit, once per process;
-    // run as a start-up hook.
+    // Subscribes the registration to Common::Event::GlobalEvent::JsEnvInit; run as a start-up
+    // hook, once per process (calling it again changes nothing).
     static void Initialize();
-    // The shapes, in their fixed order, registered with `env`.
+    // Registers with `env` every callback shape the registry bound to it lists: the game's
+    // known shapes first, in their fixed order, then the others in the registry's order.
+    // Needs BindRegistry first (std::logic_error otherwise).
     QUORVEL_HIDDEN static void RegisterShapes(Platform::Js::Env& env);
 
   private:

@@ -15,6 +15,8 @@
 #define QUORVEL_EXTENSION QUORVEL_REFLECT_ANNOTATE("quorvel:extension")
 // A const accessor registered as a property although its name starts with a capital letter.
 #define QUORVEL_PROPERTY QUORVEL_REFLECT_ANNOTATE("quorvel:property")
+// The name scripts know a member by, where C++ needs another (`QUORVEL_SCRIPT_NAME("cfg_item")`).
+#define QUORVEL_SCRIPT_NAME(name) QUORVEL_REFLECT_ANNOTATE("quorvel:name:" name)
 // A declaration inside a namespace block, `namespace Common::Utils { QUORVEL_STATIC_CLASS; }`:
 // the namespace registers as a class without instances, whose static operations are the free
 // functions of the blocks that carry the marker. It declares the incomplete struct

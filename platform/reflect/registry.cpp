@@ -72,6 +72,12 @@ void Registry::AddExtension(const std::type_info& target, Operation operation) {
     list.push_back(std::move(operation));
 }
 
+void Registry::AddCallbackShape(const CallbackShape& shape) {
+    if (shapeIndex_.emplace(shape.signature, shapes_.size()).second) {
+        shapes_.push_back(shape);
+    }
+}
+
 const TypeInfo* Registry::Find(std::string_view fullName) const {
     auto it = byFullName_.find(fullName);
     return it == byFullName_.end() ? nullptr : it->second;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/reflect/callback_shape.h"
 #include "platform/reflect/type_info.h"
 
 namespace Platform::Reflect {
@@ -56,6 +57,12 @@ class Registry {
     // Every type in registration order.
     const std::vector<const TypeInfo*>& types() const { return order_; }
 
+    // Lists a callback shape that registered members cross; a shape already listed (the same
+    // signature, from another layer) stays as it is.
+    void AddCallbackShape(const CallbackShape& shape);
+    // The listed callback shapes, in the order they were first added.
+    const std::vector<CallbackShape>& callbackShapes() const { return shapes_; }
+
   private:
     std::deque<TypeInfo> storage_;
     std::vector<const TypeInfo*> order_;
@@ -64,6 +71,8 @@ class Registry {
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<const TypeInfo*, std::vector<Operation>> extensions_;
     std::set<std::string, std::less<>> layers_;
+    std::vector<CallbackShape> shapes_;
+    std::unordered_map<const Signature*, size_t> shapeIndex_;
 };
 
 }  // namespace Platform::Reflect

@@ -59,10 +59,27 @@ const NameRow kRows[] = {
     {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist", "object"},
     {"native.GamePlay.Setting.Config.tables.cfg_buff.Get(20001).Bufflist[0]['$type']", "string"},
     {"native.JsManager.Ins", "object"},
+    // The nine tables the battle reads, as static properties of the loader.
+    {"native.GamePlay.Setting.Config.cfg_item", "object"},
+    {"native.GamePlay.Setting.Config.cfg_activeskill", "object"},
+    {"native.GamePlay.Setting.Config.cfg_buff", "object"},
+    {"native.GamePlay.Setting.Config.cfg_monster", "object"},
+    {"native.GamePlay.Setting.Config.cfg_bullet", "object"},
+    {"native.GamePlay.Setting.Config.cfg_skilleffect", "object"},
+    {"native.GamePlay.Setting.Config.cfg_ejector", "object"},
+    {"native.GamePlay.Setting.Config.cfg_status", "object"},
+    {"native.GamePlay.Setting.Config.cfg_role", "object"},
+    {"native.GamePlay.Setting.Config.cfg_item.Get(101).Name", "string"},
+    {"native.GamePlay.Setting.Config.cfg_ejector.get(10101).IsDurative", "boolean"},
     // Indexers read as get(key).
     {"native.GamePlay.Func.GlobalObjects.ins.get('settings')", "object"},
     {"native.Common.Utils.chance.get(100)", "boolean"},
     {"native.GamePlay.Setting.Config.tables.cfg_item.get(101).Id", "number"},
+    {"new native.Common.Func.MapList$int$int().get(3)", "null"},
+    {"new native.Common.Func.MapList$int$int().maplist.get(3)", "object"},
+    // Out parameters come back with the result.
+    {"new native.Common.Collections.SerializedMap$object$object().TryGetValue('a')", "object"},
+    {"new native.Common.Func.MapList$int$int().maplist.TryGetValue(3)", "object"},
 };
 
 class ScriptNamesTest : public TestSupport::JsTest {
@@ -184,6 +201,45 @@ TEST_F(ScriptNamesTest, OutParameterHelpersReturnTheirResults) {
                    "return [p.x, p.y, none, near !== null, far.length].join(); })()")
                   .asString(),
               "1,1,,true,0");
+}
+
+TEST_F(ScriptNamesTest, IndexersAndTryGetValueAnswerAsTheCollectionsDo) {
+    EXPECT_EQ(Eval(R"((() => {
+        const n = require('native');
+        const m = new n.Common.Collections.SerializedMap$object$object();
+        m.AddItem('a', 5);
+        m.AddItem('b', null);
+        m.AddItem('a', 'last');
+        const before = m.TryGetValue('a');
+        m.OnAfterLoad();
+        const list = new n.Common.Func.MapList$int$int();
+        list.Add(3, 7);
+        list.Add(3, 8);
+        const copy = list.get(3);
+        copy.push(9);
+        list.Remove(3, 7);
+        list.Remove(3, 8);
+        return [before, m.TryGetValue('a'), m.TryGetValue('b'), m.get('a'),
+                list.get(3).length, copy.length, list.get(4),
+                list.maplist.TryGetValue(3)[0], list.maplist.TryGetValue(4)]
+            .map((v) => JSON.stringify(v)).join(' ');
+    })())")
+                  .asString(),
+              R"([false,null] [true,"last"] [true,null] "last" 0 3 null true [false,[]])");
+}
+
+TEST_F(ScriptNamesTest, TheLoadersTablePropertiesFollowTheRegistryInForce) {
+    EXPECT_EQ(Eval("(() => { const C = require('native').GamePlay.Setting.Config; "
+                   "return C.cfg_monster.Get(C.cfg_monster.DataList[0].Id).Id === "
+                   "C.tables.cfg_monster.DataList[0].Id; })()")
+                  .asBool(),
+              true);
+    GamePlay::Setting::Config::tables = nullptr;
+    EXPECT_NE(Eval("(() => { try { require('native').GamePlay.Setting.Config.cfg_item; "
+                   "return 'no exception'; } catch (e) { return e.message; } })()")
+                  .asString()
+                  .find("no configuration tables are loaded"),
+              std::string::npos);
 }
 
 TEST_F(ScriptNamesTest, ConfigInsIsNothingWithoutAConfigEntry) {

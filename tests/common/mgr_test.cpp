@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/event/global_event.h"
-#include "common/resource/pool_asset_reference.h"
 #include "common/resource/progress_text.h"
 #include "common/setting/game_init_settings.h"
 #include "platform/assets/asset_loader.h"
@@ -133,22 +132,6 @@ TEST_F(MgrTest, LoadsAndInstancesGoThroughTheCurrentWorldsLoader) {
     EXPECT_TRUE(Mgr::ReleaseInstance(instance.result()));
     Tick();
     EXPECT_EQ(world.Find("Hero(Clone)"), nullptr);
-}
-
-TEST_F(MgrTest, PoolReferencesInstantiateThroughTheLoaderReference) {
-    Common::Resource::PoolAssetReference hero(
-        std::make_shared<Platform::AssetReference>("guid-hero"));
-    Common::Resource::PoolAssetReference nothing(std::make_shared<Platform::AssetReference>());
-    EXPECT_EQ(hero.guid(), "guid-hero");
-    Platform::Task<Platform::Ref<Platform::Entity>> made = hero.InstantiateAt({3, 4, 0});
-    Platform::Task<Platform::Ref<Platform::Entity>> none = nothing.InstantiateAt({0, 0, 0});
-    Tick(3);
-    ASSERT_TRUE(made.IsCompleted());
-    ASSERT_NE(made.result().get(), nullptr);
-    EXPECT_EQ(made.result()->transform().position(), glm::vec3(3, 4, 0));
-    ASSERT_TRUE(none.IsCompleted());
-    EXPECT_EQ(none.result().get(), nullptr);
-    EXPECT_THROW(Common::Resource::PoolAssetReference(nullptr), std::invalid_argument);
 }
 
 TEST(GameInitSettingsTest, InsFollowsTheMostRecentlyCreatedUntilItIsFreed) {

@@ -2,27 +2,32 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/event/global_event.h"
 #include "common/func/class_pool.h"
-#include "common/object_pool/asset_reference.h"
 #include "common/object_pool/pool.h"
 #include "common/object_pool/pool_extensions.h"
 #include "common/object_pool/recover_by_dis.h"
 #include "common/object_pool/recover_by_time.h"
 #include "common/object_pool/scene_object_recover.h"
 #include "common/object_pool/template_pool.h"
+#include "platform/assets/asset_loader.h"
+#include "platform/assets/asset_reference.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/tasks/completion_source.h"
 #include "platform/tasks/scheduler.h"
+#include "support/temp_content.h"
 #include "support/vec_expect.h"
+#include "tests/common/startup_content.h"
 
 namespace Common::ObjectPool {
 namespace {
@@ -324,56 +329,46 @@ TEST_F(PoolExtensionsTest, ComponentFormsPoolTheInstancesComponent) {
     EXPECT_EQ(world.Find(PoolExtensions::GetPoolKey(*bare)), nullptr);  // the stray is destroyed
 }
 
-// An asset whose loads the test completes: each load instantiates `source` where it was asked.
-class FakeAsset : public AssetReference {
+// Templates for the loader: a document is its root's name, and the root carries a Marker; the
+// document "fail" fails its load.
+class MarkedTemplateReader : public TestSupport::StartupDocumentReader {
   public:
-    FakeAsset(Entity& source, std::string guid) : source_(&source), guid_(std::move(guid)) {}
-
-    std::string guid() const override { return guid_; }
-    Task<Ref<Entity>> InstantiateAt(glm::vec3 position) override {
-        positions.push_back(position);
-        return loads.emplace_back().task();
+    MarkedTemplateReader()
+        : StartupDocumentReader(std::make_shared<std::map<std::string, Builder>>()) {}
+    Entity* ReadTemplate(std::string_view text, std::string_view source,
+                         const Platform::DocumentContext& context) override {
+        Entity* root = StartupDocumentReader::ReadTemplate(text, source, context);
+        root->AddComponent<Marker>();
+        return root;
     }
-    // Completes the oldest pending load with a new instance.
-    Entity* Finish() {
-        Entity* instance = source_->world().Instantiate(*source_, nullptr, positions.front());
-        Complete([&](auto& load) { load.TrySetResult(Ref<Entity>(instance)); });
-        return instance;
-    }
-    void FinishWithNothing() {
-        Complete([](auto& load) { load.TrySetResult(Ref<Entity>()); });
-    }
-    void Fail() {
-        Complete([](auto& load) {
-            load.TrySetException(std::make_exception_ptr(std::runtime_error("load failed")));
-        });
-    }
-
-    std::deque<glm::vec3> positions;
-    std::deque<CompletionSource<Ref<Entity>>> loads;
-
-  private:
-    template <class F>
-    void Complete(F&& complete) {
-        CompletionSource<Ref<Entity>> load = loads.front();
-        loads.pop_front();
-        positions.pop_front();
-        complete(load);
-    }
-
-    Entity* source_;
-    std::string guid_;
 };
 
+// Asset pools over the loader's own references, loading from a small content folder.
 class AssetPoolTest : public PoolExtensionsTest {
   protected:
     void SetUp() override {
         PoolExtensionsTest::SetUp();
-        Entity* prefab = Template("Prefab");
-        prefab->AddComponent<Marker>();
-        asset = std::make_shared<FakeAsset>(*prefab, "5f1e9c");
+        content.Write("templates/prefab.tpl", "Prefab");
+        content.Write("templates/broken.tpl", "fail");
+        content.WriteCatalog({
+            {"Prefab", "template", "templates/prefab.tpl", {}, "", "5f1e9c"},
+            {"Broken", "template", "templates/broken.tpl", {}, "", "0b0b0b"},
+        });
+        loader.SetDocumentReader(std::make_unique<MarkedTemplateReader>());
+        loader.Initialize(Platform::ContentFolder(content.content()));
+        Loads();
     }
-    std::shared_ptr<FakeAsset> asset;
+    // Ticks until the loads started so far have ended.
+    void Loads() {
+        for (int i = 0; i < 4; ++i) {
+            world.Tick(0.016f);
+        }
+    }
+    Platform::LogCapture log;
+    Platform::AssetLoader& loader = world.GetSystem<Platform::AssetLoader>();
+    TestSupport::TempContent content;
+    std::shared_ptr<Platform::AssetReference> asset =
+        std::make_shared<Platform::AssetReference>("5f1e9c");
 };
 
 TEST_F(AssetPoolTest, LoadsInFlightCountAgainstTheLimitAndArriveParkedActiveAndNamed) {
@@ -383,30 +378,34 @@ TEST_F(AssetPoolTest, LoadsInFlightCountAgainstTheLimitAndArriveParkedActiveAndN
     EXPECT_EQ(PoolExtensions::GetOrCreatePoolAsync(asset)->count, 2);
     ASSERT_TRUE(third.IsCompleted());
     EXPECT_FALSE(third.result());
-    ASSERT_EQ(asset->positions.size(), 2u);
-    ExpectNear(asset->positions.front(), kParked);
+    EXPECT_FALSE(first.IsCompleted());
 
-    Entity* loaded = asset->Finish();
+    Loads();
     ASSERT_TRUE(first.IsCompleted());
-    EXPECT_EQ(first.result().get(), loaded);
+    ASSERT_TRUE(second.IsCompleted());
+    Entity* loaded = first.result().get();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(second.result().get(), loaded);
     EXPECT_EQ(loaded->name(), "5f1e9c");
     EXPECT_TRUE(loaded->activeInHierarchy());
     ExpectNear(loaded->transform().position(), kParked);
+    EXPECT_EQ(loaded->GetComponent<Marker>()->enabledAt, kParked);  // parked before it woke
 
     PoolExtensions::PoolRecover(loaded);
     Task<Ref<Entity>> again = PoolExtensions::CreateFromPool(asset, 2);
     ASSERT_TRUE(again.IsCompleted());  // an idle instance comes out without a load
     EXPECT_EQ(again.result().get(), loaded);
-    EXPECT_FALSE(second.IsCompleted());
+    EXPECT_EQ(PoolExtensions::GetOrCreatePoolAsync(asset)->count, 2);
 }
 
 TEST_F(AssetPoolTest, TheComponentFormYieldsTheInstancesComponent) {
     Task<Ref<Marker>> marker = PoolExtensions::CreateFromPool<Marker>(asset);
-    Entity* loaded = asset->Finish();
+    Loads();
     ASSERT_TRUE(marker.IsCompleted());
-    EXPECT_EQ(marker.result().get(), loaded->GetComponent<Marker>());
+    ASSERT_TRUE(marker.result());
+    Entity& loaded = marker.result()->entity();
     PoolExtensions::PoolRecover(marker.result().get());
-    EXPECT_FALSE(loaded->activeSelf());
+    EXPECT_FALSE(loaded.activeSelf());
     EXPECT_EQ(PoolExtensions::CreateFromPool<Marker>(asset).result(), marker.result());
 }
 
@@ -415,30 +414,38 @@ TEST_F(AssetPoolTest, ADestroyedHostYieldsNothingAndTheInstanceStaysOut) {
     Task<Ref<Entity>> forHost =
         PoolExtensions::CreateFromPool(asset, owner->AddComponent<Marker>());
     world.DestroyImmediate(owner);
-    Entity* loaded = asset->Finish();
+    Loads();
     ASSERT_TRUE(forHost.IsCompleted());
     EXPECT_FALSE(forHost.result());
-    EXPECT_TRUE(loaded->activeInHierarchy());
+    Entity* stray = world.Find("5f1e9c");
+    ASSERT_NE(stray, nullptr);
+    EXPECT_TRUE(stray->activeInHierarchy());
     EXPECT_TRUE(PoolExtensions::GetOrCreatePoolAsync(asset)->queue.empty());
 
     Entity* living = world.CreateEntity("Living");
     Task<Ref<Entity>> forLiving =
         PoolExtensions::CreateFromPool(asset, living->AddComponent<Marker>());
-    Entity* delivered = asset->Finish();
-    EXPECT_EQ(forLiving.result().get(), delivered);
+    Loads();
+    ASSERT_TRUE(forLiving.IsCompleted());
+    ASSERT_TRUE(forLiving.result());
+    EXPECT_NE(forLiving.result().get(), stray);
 }
 
-TEST_F(AssetPoolTest, NothingFromTheLoaderYieldsNothingAndAFailedLoadFailsTheTask) {
-    EXPECT_FALSE(PoolExtensions::CreateFromPool(std::shared_ptr<AssetReference>()).result());
-
-    Task<Ref<Entity>> empty = PoolExtensions::CreateFromPool(asset, 4);
-    asset->FinishWithNothing();
+TEST_F(AssetPoolTest, NothingOrAReferenceToNothingYieldsNothingAndAFailedLoadFailsTheTask) {
+    EXPECT_FALSE(
+        PoolExtensions::CreateFromPool(std::shared_ptr<Platform::AssetReference>()).result());
+    EXPECT_EQ(PoolExtensions::GetOrCreatePoolAsync(nullptr), nullptr);
+    Task<Ref<Entity>> empty =
+        PoolExtensions::CreateFromPool(std::make_shared<Platform::AssetReference>(), 4);
+    ASSERT_TRUE(empty.IsCompleted());
     EXPECT_FALSE(empty.result());
 
-    Task<Ref<Entity>> failed = PoolExtensions::CreateFromPool(asset, 4);
-    asset->Fail();
-    EXPECT_THROW(failed.result(), std::runtime_error);
-    EXPECT_EQ(PoolExtensions::GetOrCreatePoolAsync(asset)->count, 2);
+    auto broken = std::make_shared<Platform::AssetReference>("0b0b0b");
+    Task<Ref<Entity>> failed = PoolExtensions::CreateFromPool(broken, 4);
+    Loads();
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_THROW(failed.result(), Platform::AssetLoadError);
+    EXPECT_EQ(PoolExtensions::GetOrCreatePoolAsync(broken)->count, 1);
 }
 
 TEST_F(PoolExtensionsTest, TemplatePoolActivatesLimitsAndOutlivesTheRegistry) {

@@ -135,7 +135,18 @@ TEST_F(CommonReflectionTest, SerializedMapOfObjectsLooksUpAfterARebuild) {
     EXPECT_EQ(Call(getValue, &stored, {Dynamic::String("hp")}).ToInt(), 2);  // the last wins
     EXPECT_TRUE(Call(getValue, &stored, {Dynamic::String("mp")}).ToValue().isNull());
     EXPECT_EQ(Read(Require(map.FindProperty("Count"), "Count").get, &stored).ToInt(), 2);
-    EXPECT_EQ(map.FindOperation("TryGetValue"), nullptr);  // an out-parameter: hidden
+    // The out parameter comes back with the result: [found, value].
+    const Operation& tryGet = Require(map.FindOperation("TryGetValue"), "TryGetValue");
+    ASSERT_EQ(tryGet.overloads.size(), 1u);
+    EXPECT_EQ(tryGet.overloads[0].parameters.size(), 1u);
+    Dynamic found = Call(tryGet, &stored, {Dynamic::String("hp")});
+    ASSERT_EQ(found.items().size(), 2u);
+    EXPECT_TRUE(found.items()[0].ToBool());
+    EXPECT_EQ(found.items()[1].ToInt(), 2);
+    Dynamic missing = Call(tryGet, &stored, {Dynamic::String("mp")});
+    ASSERT_EQ(missing.items().size(), 2u);
+    EXPECT_FALSE(missing.items()[0].ToBool());
+    EXPECT_TRUE(missing.items()[1].ToValue().isNull());
 
     const Field& list = Require(map.FindField("list"), "list");
     ASSERT_EQ(list.type->kind, TypeKind::List);

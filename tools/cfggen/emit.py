@@ -14,7 +14,6 @@ from cpp_names import (class_ref, element_type, enum_ref, field_type, header_pat
                        table_header_path, type_words, uses_arena)
 from schema import FieldType, type_id
 import templates as T
-from templates import BANNER
 # The all-fields constructor's arena parameter: field parameters never hold an underscore.
 ARENA_PARAM = "storage_arena"
 
@@ -272,78 +271,30 @@ def table_header(table):
         base = f"::cfg::MapTable<{key_type(table)}, {record}>"
         what = f"{table.record.name} records keyed by {table.key_field.prop}"
         fails = "SerializationException or DuplicateKeyException"
+        key = T.TABLE_KEY_OF.substitute(key=key_type(table), record=record,
+                                        prop=table.key_field.prop)
     else:
         base = f"::cfg::ListTable<{record}>"
         what = f"{table.record.name} records in file order, without a key"
         fails = "SerializationException"
-    return (f"{BANNER}#pragma once\n\n#include <memory>\n#include <string_view>\n\n"
-            f'#include "config/{header_path(table.record)}"\n#include "config/runtime/arena.h"\n'
-            '#include "config/runtime/table.h"\n\n'
-            "namespace cfg {\n\n"
-            f"// Table {table.file_name}: {what}.\n"
-            f"class {table.file_name} final : public {base} {{\n"
-            "public:\n"
-            f"    static constexpr std::string_view kFileName = {_quote(table.file_name)};\n\n"
-            f"    // Reads the root array of the table file into `arena`, which the table then\n"
-            f"    // shares; fails with {fails}.\n"
-            f"    {table.file_name}(const simdjson::dom::element& root, "
-            "std::shared_ptr<::cfg::Arena> arena);\n\n"
-            "    std::string_view FileName() const override { return kFileName; }\n"
-            + key_of(table) +
-            "};\n\n}  // namespace cfg\n")
-
-
-def key_of(table):
-    """A map table's key of one of its records."""
-    if table.kind != "map":
-        return ""
-    record = class_ref(table.record)
-    return (f"    // The key `record` is mapped under.\n"
-            f"    static {key_type(table)} KeyOf(const {record}& record) {{\n"
-            f"        return record.{table.key_field.prop}();\n    }}\n")
+        key = ""
+    return T.TABLE_HEADER.substitute(record_header=header_path(table.record),
+                                     table=table.file_name, what=what, base=base, fails=fails,
+                                     key_of=key)
 
 
 def registry_header(schema):
-    n = len(schema.tables)
-    out = [BANNER, "#pragma once\n\n#include <array>\n#include <functional>\n#include <memory>\n"
-           "#include <string_view>\n#include <vector>\n\n"]
     # The registry header brings the whole data model, beans and subclasses included.
-    out += sorted({f'#include "config/{table_header_path(t)}"\n' for t in schema.tables} |
-                  {f'#include "config/{header_path(cls)}"\n' for cls in schema.classes})
-    out.append('#include "config/runtime/record.h"\n#include "config/runtime/table.h"\n\n'
-               "namespace cfg {\n\nclass JsonDocument;\n\n"
-               f"// The registry of the {n} configuration tables, one property per table in load order.\n"
-               "// Built whole or not at all; it never changes afterwards. Tables are shared, so a\n"
-               "// table stays valid while held after its registry is gone.\n"
-               "class Tables {\npublic:\n"
-               "    // Returns the parsed document of a table file (\"cfg_monster\"); fails with\n"
-               "    // MissingKeyException when it has none.\n"
-               "    using Loader = std::function<std::shared_ptr<const JsonDocument>("
-               "std::string_view fileName)>;\n\n"
-               f"    // The file names of the {n} tables, in load order.\n"
-               f"    static constexpr std::array<std::string_view, {n}> kFileNames = {{\n")
-    out += [f"        {_quote(t.file_name)},\n" for t in schema.tables]
-    out.append("    };\n\n"
-               "    // Builds every table in load order from the loader's documents, then resolves\n"
-               "    // them in the same order. The first failure ends the construction.\n"
-               "    explicit Tables(const Loader& loader);\n\n")
-    for t in schema.tables:
-        out.append(f"    const std::shared_ptr<const ::cfg::{t.file_name}>& {t.file_name}() const "
-                   f"{{\n        return {t.file_name}_;\n    }}\n")
-    out.append("\n    // Every table, in load order.\n"
-               "    std::vector<std::shared_ptr<const ::cfg::Table>> AllTables() const;\n"
-               "    // Passes `translator` to every table in load order.\n"
-               "    void TranslateText(const ::cfg::Translator& translator) const;\n"
-               "    // Calls visit(fileName, table) with each table as its own class, in load order.\n"
-               "    template <class Visit>\n"
-               "    void VisitTables(Visit&& visit) const {\n")
-    out += [f"        visit(std::string_view({_quote(t.file_name)}), {t.file_name}_);\n"
-            for t in schema.tables]
-    out.append("    }\n\n"
-               "private:\n")
-    out += [f"    std::shared_ptr<const ::cfg::{t.file_name}> {t.file_name}_;\n" for t in schema.tables]
-    out.append("};\n\n}  // namespace cfg\n")
-    return "".join(out)
+    includes = sorted({f'#include "config/{table_header_path(t)}"\n' for t in schema.tables} |
+                      {f'#include "config/{header_path(cls)}"\n' for cls in schema.classes})
+
+    def each(template):
+        return "".join(template.substitute(table=t.file_name) for t in schema.tables)
+
+    return T.REGISTRY_HEADER.substitute(
+        includes="".join(includes), count=len(schema.tables), names=each(T.REGISTRY_FILE_NAME),
+        accessors=each(T.REGISTRY_ACCESSOR), visits=each(T.REGISTRY_VISIT),
+        members=each(T.REGISTRY_MEMBER))
 
 
 def registry_source(schema):

@@ -386,3 +386,102 @@ CLASS_CASE = Template('''\
             index = $index;
             break;
 ''')
+
+
+TABLE_HEADER = Template(BANNER + '''\
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "config/$record_header"
+#include "config/runtime/arena.h"
+#include "config/runtime/table.h"
+
+namespace cfg {
+
+// Table $table: $what.
+class $table final : public $base {
+public:
+    static constexpr std::string_view kFileName = "$table";
+
+    // Reads the root array of the table file into `arena`, which the table then
+    // shares; fails with $fails.
+    $table(const simdjson::dom::element& root, std::shared_ptr<::cfg::Arena> arena);
+
+    std::string_view FileName() const override { return kFileName; }
+${key_of}};
+
+}  // namespace cfg
+''')
+
+TABLE_KEY_OF = Template('''\
+    // The key `record` is mapped under.
+    static $key KeyOf(const $record& record) {
+        return record.$prop();
+    }
+''')
+
+REGISTRY_HEADER = Template(BANNER + '''\
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+${includes}#include "config/runtime/record.h"
+#include "config/runtime/table.h"
+
+namespace cfg {
+
+class JsonDocument;
+
+// The registry of the $count configuration tables, one property per table in load order.
+// Built whole or not at all; it never changes afterwards. Tables are shared, so a
+// table stays valid while held after its registry is gone.
+class Tables {
+public:
+    // Returns the parsed document of a table file ("cfg_monster"); fails with
+    // MissingKeyException when it has none.
+    using Loader = std::function<std::shared_ptr<const JsonDocument>(std::string_view fileName)>;
+
+    // The file names of the $count tables, in load order.
+    static constexpr std::array<std::string_view, $count> kFileNames = {
+${names}    };
+
+    // Builds every table in load order from the loader's documents, then resolves
+    // them in the same order. The first failure ends the construction.
+    explicit Tables(const Loader& loader);
+
+${accessors}
+    // Every table, in load order.
+    std::vector<std::shared_ptr<const ::cfg::Table>> AllTables() const;
+    // Passes `translator` to every table in load order.
+    void TranslateText(const ::cfg::Translator& translator) const;
+    // Calls visit(fileName, table) with each table as its own class, in load order.
+    template <class Visit>
+    void VisitTables(Visit&& visit) const {
+${visits}    }
+
+private:
+${members}};
+
+}  // namespace cfg
+''')
+
+REGISTRY_FILE_NAME = Template('''        "$table",
+''')
+
+REGISTRY_ACCESSOR = Template('''\
+    const std::shared_ptr<const ::cfg::$table>& $table() const {
+        return ${table}_;
+    }
+''')
+
+REGISTRY_VISIT = Template('''        visit(std::string_view("$table"), ${table}_);
+''')
+
+REGISTRY_MEMBER = Template('''    std::shared_ptr<const ::cfg::$table> ${table}_;
+''')

@@ -27,10 +27,18 @@ def member_target(cpp, static):
 def overloads_text(op, call_prefix, static, first_argument=''):
     out = []
     for o in op.overloads:
-        args = ', '.join(a for a in (first_argument, args_text(o)) if a)
-        out.append(T.OVERLOAD.substitute(params=params_text(o), result=o.result,
-                                         self_param=self_param(static), count=len(o.params),
-                                         call=f'{call_prefix}({args})'))
+        args = ', '.join(a for a in (first_argument, args_text(o), 'written' if o.out else '')
+                         if a)
+        call = f'{call_prefix}({args})'
+        if o.out:
+            body = (T.OUT_BODY_VOID if o.result == o.out else T.OUT_BODY).substitute(call=call)
+            out.append(T.OVERLOAD_WITH_OUT.substitute(
+                params=params_text(o), result=o.result, self_param=self_param(static),
+                count=len(o.params), out=o.out, body=body))
+        else:
+            out.append(T.OVERLOAD.substitute(params=params_text(o), result=o.result,
+                                             self_param=self_param(static),
+                                             count=len(o.params), call=call))
     return ''.join(out)
 
 
@@ -114,3 +122,12 @@ def register_files(layer, headers, deps):
         type_calls=''.join(f'    RegisterTypes_{u}(registry);\n' for u in units),
         extension_calls=''.join(f'    RegisterExtensions_{u}(registry);\n' for u in units))
     return T.REGISTER_HEADER.substitute(layer=layer), source
+
+
+def callback_shapes_file(layer, shapes):
+    """callback_shapes.cpp: `shapes` maps each callback signature, in first-seen order, to the
+    headers defining the types it names."""
+    includes = sorted({h for headers in shapes.values() for h in headers})
+    return T.CALLBACK_SHAPES_FILE.substitute(
+        layer=layer, includes=''.join(f'#include "{h}"\n' for h in includes),
+        shapes=''.join(T.CALLBACK_SHAPE.substitute(signature=s) for s in shapes))

@@ -13,6 +13,7 @@ from types_table import TypeTable, Unsupported
 HIDDEN = 'quorvel:hidden'
 EXTENSION = 'quorvel:extension'
 PROPERTY = 'quorvel:property'
+SCRIPT_NAME = 'quorvel:name:'
 INSTANCE = 'quorvel:instance'
 SKIPPED_NAMESPACES = {'detail', 'internal'}
 # An indexer is the operation `get(key)` for scripts, as live maps spell it.
@@ -59,6 +60,7 @@ class Param:
 class Overload:
     params: list
     result: str
+    out: str = ''  # the last parameter's value type when it is an out parameter (see README)
 
 
 @dataclass
@@ -219,7 +221,9 @@ class Collector:
         self.errors = []
         self.pending = []   # instances waiting for their probe parse
         self.header = None  # the header whose members are being read
-        self.table = TypeTable(self.known, self.request_instance, self.seen)
+        # callback signature -> the project headers defining what it names, in first-seen order
+        self.shapes = {}
+        self.table = TypeTable(self.known, self.request_instance, self.seen, self.shape)
 
     def header_of(self, cursor):
         f = cursor.location.file
@@ -229,6 +233,16 @@ class Collector:
         """The unit of the header being read includes the definition of `t`."""
         decl = t.get_declaration()
         self.need(decl.get_definition() or decl)
+
+    def shape(self, signature, named):
+        """A member crosses the callback signature `signature`, naming the types `named`."""
+        includes = self.shapes.setdefault(signature, set())
+        for t in named:
+            decl = t.get_declaration()
+            f = (decl.get_definition() or decl).location.file
+            path = self.include_of(f.name) if f else None
+            if path:
+                includes.add(path)
 
     def need(self, cursor):
         """The unit of the header being read includes the file that declares `cursor`."""
@@ -522,20 +536,46 @@ class Collector:
             model.fields.append(FieldInfo(script_name(m.spelling), m.spelling,
                                           m.kind == CursorKind.VAR_DECL))
 
+    def out_type(self, t):
+        """The value type of an out parameter `t` (a non-const reference to a type that crosses
+        by value, not to a registered class, whose reference would be the caller's instance);
+        None for any other parameter."""
+        if t is None:
+            return None
+        t = t.get_canonical()
+        if t.kind != TypeKind.LVALUEREFERENCE or t.get_pointee().is_const_qualified():
+            return None
+        pointee = t.get_pointee()
+        try:
+            self.table.spell_class(pointee)
+            return None
+        except Unsupported:
+            pass
+        try:
+            return self.table.spell(pointee)
+        except Unsupported:
+            return None
+
     def overloads(self, fn, member, res, constructor=False, skip_first=False):
-        """One overload per accepted argument count."""
+        """One overload per accepted argument count. A last out parameter is no argument for
+        scripts: the result becomes the pair of the function's result and the value written."""
         params = res.params(fn)[1 if skip_first else 0:]
+        out = None if constructor or not params else self.out_type(params[-1][1])
+        if out is not None:
+            params = params[:-1]
         spelled = [self.spell(cursor, t, member, cursor.type.spelling)
                    for _, t, _, cursor in params]
         result = 'void' if constructor else self.spell(fn, res.result(fn), member,
                                                        fn.result_type.spelling, result=True)
         if result is None or None in spelled:
             return []
+        if out is not None:
+            result = out if result == 'void' else f'std::pair<{result}, {out}>'
         required = len(params)
         while required > 0 and params[required - 1][2]:
             required -= 1
         return [Overload([Param(script_name(p[0]) or f'arg{i}', spelled[i])
-                          for i, p in enumerate(params[:count])], result)
+                          for i, p in enumerate(params[:count])], result, out or '')
                 for count in range(required, len(params) + 1)]
 
     def add_methods(self, model, methods, res):
@@ -546,7 +586,8 @@ class Collector:
         for (name, static), group in by_name.items():
             if (name, static) in setters or (name, static) in properties:
                 continue
-            op = Operation(INDEXER_NAME if name == INDEXER else script_name(name), name, static)
+            op = Operation(INDEXER_NAME if name == INDEXER else self.renamed(group, name), name,
+                           static)
             self.add_overloads(op, group, f'{model.full}::{name}', res)
             if op.overloads:
                 model.operations.append(op)
@@ -569,7 +610,7 @@ class Collector:
                                 getter.result_type.spelling, result=True)
             if result is None:
                 continue
-            prop = Property(script_name(name), name, result, static)
+            prop = Property(self.renamed(group, name), name, result, static)
             if setter_group:
                 s = setter_group[0]
                 params = res.params(s)
@@ -581,6 +622,16 @@ class Collector:
             model.properties.append(prop)
             properties.add((name, static))
         return properties, setters
+
+    @staticmethod
+    def renamed(group, name):
+        """The script name of a group of functions: a QUORVEL_SCRIPT_NAME marker's, else
+        `name`'s."""
+        for m in group:
+            for a in annotations(m):
+                if a.startswith(SCRIPT_NAME):
+                    return a[len(SCRIPT_NAME):]
+        return script_name(name)
 
     def collect_extensions(self, group):
         """Static functions marked QUORVEL_EXTENSION are also operations of the object their

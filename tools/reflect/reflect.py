@@ -221,6 +221,8 @@ def main():
             [s for s in statics if s.header == h]))
     register_h, register_cpp = emit.register_files(
         args.layer, registration_order(headers, collector.types), args.dep)
+    write_if_changed(os.path.join(args.out, 'callback_shapes.cpp'),
+                     emit.callback_shapes_file(args.layer, collector.shapes))
     write_if_changed(os.path.join(args.out, 'register.h'), register_h)
     write_if_changed(os.path.join(args.out, 'register.cpp'), register_cpp)
     write_if_changed(os.path.join(args.out, 'types.txt'),

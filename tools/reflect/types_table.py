@@ -31,6 +31,8 @@ TEMPLATES = {
 }
 # Arguments that must be registered classes, not any type that crosses.
 CLASS_ARGUMENT = {'std::shared_ptr', 'Platform::Ref'}
+# Templates of callbacks: their signatures are the callback shapes a layer lists.
+CALLBACKS = {'Platform::Function', 'Platform::Delegate'}
 # Templates whose argument may be void.
 VOID_ARGUMENT = {'Platform::Task'}
 PLAIN = {'std::basic_string<char>', 'std::basic_string_view<char>', 'Platform::Value'}
@@ -46,12 +48,15 @@ class TypeTable:
     `instance(t)` is asked about records that are none of these: it answers True when `t` is a
     closed instance of a reflected class template, which it then registers. `seen(t)` hears of
     every class, struct and enum a checked type names, so that the code using the type can
-    include its definition."""
+    include its definition. `shape(signature, named)` hears of every callback signature a
+    checked type holds (`Function<Sig>`, `Delegate<Sig>`), spelled canonically, with the
+    classes, structs and enums that signature names."""
 
-    def __init__(self, known, instance, seen):
+    def __init__(self, known, instance, seen, shape):
         self.known = known
         self.instance = instance
         self.seen = seen
+        self.shape = shape
 
     def spell(self, clang_type, result=False, member=False):
         """The canonical spelling of `clang_type` for generated code; raises Unsupported.
@@ -60,6 +65,13 @@ class TypeTable:
         if member and canonical.kind in (TypeKind.LVALUEREFERENCE, TypeKind.RVALUEREFERENCE):
             raise Unsupported()
         self._check(canonical, result=result, top=True)
+        return canonical.spelling
+
+    def spell_class(self, clang_type):
+        """The canonical spelling of a registered class (or closed instance); raises
+        Unsupported for any other type."""
+        canonical = clang_type.get_canonical()
+        self._check_class(canonical)
         return canonical.spelling
 
     def _check(self, t, result=False, top=False):
@@ -92,6 +104,23 @@ class TypeTable:
             return
         raise Unsupported()
 
+    def _check_signature(self, signature, callback):
+        named, seen = [], self.seen
+
+        def note(t):
+            named.append(t)
+            seen(t)
+
+        self.seen = note
+        try:
+            self._check(signature.get_result(), result=True, top=True)
+            for parameter in signature.argument_types():
+                self._check(parameter, top=True)
+        finally:
+            self.seen = seen
+        if callback:
+            self.shape(signature.get_canonical().spelling, named)
+
     def _check_class(self, t):
         if t.kind != TypeKind.RECORD:
             raise Unsupported()
@@ -118,9 +147,7 @@ class TypeTable:
             if argument.kind == TypeKind.INVALID:
                 raise Unsupported()
             if argument.kind == TypeKind.FUNCTIONPROTO:
-                self._check(argument.get_result(), result=True, top=True)
-                for parameter in argument.argument_types():
-                    self._check(parameter, top=True)
+                self._check_signature(argument, template in CALLBACKS)
             elif template in CLASS_ARGUMENT:
                 self._check_class(argument)
             elif template in VOID_ARGUMENT and argument.kind == TypeKind.VOID:

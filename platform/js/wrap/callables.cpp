@@ -108,7 +108,7 @@ std::shared_ptr<Reflect::Callable> CallableFromScript(EnvCore& core, Binding* bi
         TypedShape made = shape->make(core, function);
         typed = std::move(made.function);
         id = made.id;
-        typedType = shape->functionType;
+        typedType = *shape->functionType;
     }
     return std::make_shared<ScriptCallable>(std::move(script), signature, id, std::move(typed),
                                             typedType);

@@ -25,6 +25,17 @@ void AddDelegateShape(Env& env, const Wrap::DelegateShape& shape) {
 
 }  // namespace detail
 
+void RegisterDelegateShape(Env& env, const Reflect::CallbackShape& shape) {
+    if (!shape.maker) {
+        throw std::logic_error("a callback shape without its typed path");
+    }
+    detail::AddDelegateShape(env, shape.maker->shape);
+}
+
+const std::vector<Reflect::CallbackShape>& ListedCallbackShapes(Env& env) {
+    return BindingOf(env).registry().callbackShapes();
+}
+
 std::vector<std::type_index> RegisteredDelegateShapes(Env& env) {
     return BindingOf(env).shapes().functionTypes();
 }

@@ -31,7 +31,7 @@ struct DelegateShapeOf<R(A...)> {
         return {std::move(typed), id};
     }
     static Wrap::DelegateShape Shape() {
-        return {&Reflect::SignatureOf<R, A...>(), typeid(Function<R(A...)>), &Make};
+        return {&Reflect::SignatureOf<R, A...>(), &typeid(Function<R(A...)>), &Make};
     }
 };
 
@@ -51,6 +51,22 @@ template <class Sig>
 void RegisterDelegateShape(Env& env) {
     detail::AddDelegateShape(env, detail::DelegateShapeOf<Sig>::Shape());
 }
+
+// The callback shape `Sig` with this binding's typed path, as the generated reflection tables
+// list it (Registry::AddCallbackShape). `Sig` is spelled as the C++ side declares it.
+template <class Sig>
+Reflect::CallbackShape CallbackShapeOf() {
+    static const Reflect::TypedCallbackMaker maker{detail::DelegateShapeOf<Sig>::Shape()};
+    return {maker.shape.signature, maker.shape.functionType, &maker};
+}
+
+// Registers a shape the reflection tables list with `env`, as RegisterDelegateShape<Sig> does.
+// Needs BindRegistry first (std::logic_error otherwise).
+void RegisterDelegateShape(Env& env, const Reflect::CallbackShape& shape);
+
+// The callback shapes listed by the registry bound to `env`, in the registry's order. Needs
+// BindRegistry first (std::logic_error otherwise).
+const std::vector<Reflect::CallbackShape>& ListedCallbackShapes(Env& env);
 
 // The Platform::Function<Sig> type of each shape registered with `env`, in registration order.
 std::vector<std::type_index> RegisteredDelegateShapes(Env& env);

@@ -16,7 +16,7 @@ const DelegateShape* ShapeTable::Find(const Reflect::Signature& signature) const
 std::vector<std::type_index> ShapeTable::functionTypes() const {
     std::vector<std::type_index> types;
     for (const DelegateShape& shape : shapes_) {
-        types.push_back(shape.functionType);
+        types.emplace_back(*shape.functionType);
     }
     return types;
 }

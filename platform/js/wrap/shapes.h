@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/delegate.h"
+#include "platform/reflect/callback_shape.h"
 #include "platform/reflect/type_ref.h"
 
 namespace Platform::Js {
@@ -26,7 +28,7 @@ struct TypedShape {
 struct DelegateShape {
     const Reflect::Signature* signature = nullptr;
     // Platform::Function<Sig> of the shape.
-    std::type_index functionType = typeid(void);
+    const std::type_info* functionType = &typeid(void);
     // A Platform::Function<Sig> calling the script function `function` through typed
     // conversions. Throws ScriptError on failure.
     TypedShape (*make)(EnvCore& core, JS::HandleValue function) = nullptr;
@@ -46,3 +48,8 @@ class ShapeTable {
 };
 
 }  // namespace Platform::Js::Wrap
+
+// The script binding's typed path for one callback shape the reflection tables list.
+struct Platform::Reflect::TypedCallbackMaker {
+    Platform::Js::Wrap::DelegateShape shape;
+};
