@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/utils/geometry.h"
+#include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/generator.h"
+#include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
@@ -37,12 +39,27 @@ void Live::OnCreate() {
         Platform::Ref<GamePlay::Func::AvatarPos>(self.GetComponent<GamePlay::Func::AvatarPos>());
     chaser_ = Platform::Ref<GamePlay::Func::MoveToTarget>(
         self.GetComponent<GamePlay::Func::MoveToTarget>());
+    buffTarget = Platform::Ref<Buff::BuffTarget>(self.GetComponent<Buff::BuffTarget>());
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+    }
+    forwardEvent_ = [this](std::string eventName, Platform::Value) {
+        if (EnemyEventProcessor* processor = EnemyEventProcessor::ins()) {
+            processor->Process(eventName, this);
+        }
+    };
+    if (eventTarget) {
+        eventTarget->evt.AddListener(forwardEvent_);
+    }
     if (body2D) {
         mass = body2D->mass();
     }
 }
 
 void Live::OnDestroy() {
+    if (eventTarget) {
+        eventTarget->evt.RemoveListener(forwardEvent_);
+    }
     CancelForce();
     OnInit.Clear();
     OnHit.Clear();
@@ -93,7 +110,18 @@ void Live::SetChaser(bool on) {
     }
 }
 
+bool Live::DeadEnemyHasBuff(const std::string& buffName) const {
+    return dirtyBuffList && dirtyBuffList->Has(buffName);
+}
+
 void Live::Init(int monsterId) {
+    // The previous life's buffs end before its counts are reset: ending them afterwards would
+    // undo holds and marks that the reset already cleared. Adds stay refused meanwhile, so a
+    // thaw leaves nothing behind for the new life.
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+        buffs->EndAllBuffs();
+    }
     setHp(1);
     // A push cut short by a recycle must not hold the next life.
     _isForcing = false;
@@ -107,12 +135,16 @@ void Live::Init(int monsterId) {
     if (colliderBulk) {
         colliderBulk->setEnabled(true);
     }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(true);
+    }
     if (colliderAvatar) {
         colliderAvatar->entity().SetActive(true);
     }
     CancelForce();
     Base::Init(monsterId);
     counter = {};
+    dirtyBuffList = nullptr;
     if (GamePlay::Func::MoveToTarget* chaser = chaser_.get()) {
         if (!chaser->target && env) {
             chaser->target = env->player;
@@ -148,9 +180,16 @@ bool Live::BeginDeath() {
     }
     _isDying = true;
     SetChaser(false);
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+    }
     OnDead.Trigger();
     if (eventTarget) {
         eventTarget->Trigger("OnDead");
+    }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        dirtyBuffList =
+            std::make_shared<Common::Func::Flags<std::string>>(buffs->EndAllBuffsWithFlags());
     }
     if (colliderBulk) {
         colliderBulk->setEnabled(false);
@@ -280,6 +319,9 @@ void Live::OnLost() {
     if (!generator || !generator->IsSpawning(id)) {
         Recover();
         return;
+    }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->EndAllBuffs();
     }
     transform().setPosition(generator->randomPos());
 }
