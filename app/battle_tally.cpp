@@ -17,6 +17,9 @@ void BattleTally::Watch() {
     }
     Unwatch();
     watched_ = Platform::Ref<Env>(env);
+    if (!sawBattle_) {
+        buffsAtStart_ = Buff::BuffStats::ins();
+    }
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
     onDead_ = [this](Platform::Ref<Enemy::Base>) { ++dead_; };
@@ -41,7 +44,12 @@ std::string BattleTally::Summary() const {
     if (!sawBattle_) {
         return {};
     }
-    return fmt::format(", {} enemies spawned, {} alive, {} dead", spawned_, alive(), dead_);
+    const Buff::BuffStats& now = Buff::BuffStats::ins();
+    return fmt::format(
+        ", {} enemies spawned, {} alive, {} dead, {} buffs added, {} stacked, {} reacted, {} ended",
+        spawned_, alive(), dead_, now.added - buffsAtStart_.added,
+        now.stacked - buffsAtStart_.stacked, now.reacted - buffsAtStart_.reacted,
+        now.ended - buffsAtStart_.ended);
 }
 
 }  // namespace Quorvel::App

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gameplay/buff/buff_stats.h"
 #include "gameplay/enemy/base.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
@@ -28,7 +29,8 @@ class BattleTally {
     int64_t dead() const { return dead_; }
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
-    // ", S enemies spawned, A alive, D dead", or empty when no battle ran.
+    // ", S enemies spawned, A alive, D dead, B buffs added, T stacked, R reacted, E ended", or
+    // empty when no battle ran. The buff counts are those since the first battle was seen.
     std::string Summary() const;
 
   private:
@@ -38,6 +40,7 @@ class BattleTally {
     bool sawBattle_ = false;
     int64_t spawned_ = 0;
     int64_t dead_ = 0;
+    Buff::BuffStats buffsAtStart_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
 };

@@ -16,34 +16,20 @@
 namespace Quorvel::Buff {
 namespace {
 
-struct Registration {
-    std::string source;
-    std::shared_ptr<BuffReaction::SpProcess> process;
-};
-
 // Every registered process in load order; the two maps are rebuilt from it.
-std::vector<Registration>& Registrations() {
-    static auto* list = new std::vector<Registration>();
-    return *list;
+SettingsRegistrations<BuffReaction::SpProcess>& Registrations() {
+    static auto* registrations = new SettingsRegistrations<BuffReaction::SpProcess>();
+    return *registrations;
 }
 
 void Rebuild() {
     BuffReaction::mapReaction.clear();
     BuffReaction::mapProcess.clear();
-    for (const Registration& r : Registrations()) {
-        const BuffReaction::SpProcess& p = *r.process;
-        BuffReaction::mapProcess.Set(p.sp, r.process);
+    for (const auto& entry : Registrations().entries) {
+        const BuffReaction::SpProcess& p = *entry.item;
+        BuffReaction::mapProcess.Set(p.sp, entry.item);
         BuffReaction::GetReactionSps(p.buff1, p.buff2).push_back(p.sp);
         BuffReaction::GetReactionSps(p.buff2, p.buff1).push_back(p.sp);
-    }
-}
-
-template <class T>
-void Append(const std::string& source, const std::vector<std::shared_ptr<T>>& processes) {
-    for (const std::shared_ptr<T>& process : processes) {
-        if (process) {
-            Registrations().push_back({source, process});
-        }
     }
 }
 
@@ -117,13 +103,13 @@ std::vector<int>& BuffReaction::GetReactionSps(int buff1, int buff2) {
 }
 
 void BuffReaction::OnAfterLoad() {
-    std::string source = SettingsSource(*this);
-    std::erase_if(Registrations(), [&](const Registration& r) { return r.source == source; });
-    Append(source, sp1);
-    Append(source, sp2);
-    Append(source, sp3);
-    Append(source, sp4);
-    Append(source, sp5);
+    SettingsRegistrations<SpProcess>& registrations = Registrations();
+    registrations.Forget(*this);
+    registrations.Append(*this, sp1);
+    registrations.Append(*this, sp2);
+    registrations.Append(*this, sp3);
+    registrations.Append(*this, sp4);
+    registrations.Append(*this, sp5);
     Rebuild();
 }
 

@@ -7,7 +7,9 @@
 #include "gameplay/buff/buff_record.h"
 #include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/live.h"
+#include "gameplay/enemy/move.h"
 #include "gameplay/hub/env.h"
+#include "gameplay/player/invincible.h"
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
 
@@ -22,6 +24,8 @@ enum ClassType : int {
     kBloodTimer = 2,
     kParalysisTimer = 3,
     kNoAction = 4,
+    kSpeedMod = 5,
+    kInvincible = 6,
     kStormTag = 7,
     kHarmless = 16,
     kFrozenWeak = 17,
@@ -146,6 +150,46 @@ std::shared_ptr<Effect> MakeNoAction(Buff& buff) {
         [](Live& l) { l.setImmobilizes(Platform::WrapSub(l.immobilizes(), 1)); });
 }
 
+std::shared_ptr<Effect> MakeSpeedMod(Buff& buff) {
+    Live* live = EnemyOf(buff);
+    if (!live) {
+        return nullptr;
+    }
+    float mod = buff.Attr("speedMod");
+    return OnEnemy(
+        *live,
+        [mod](Live& l) {
+            if (Enemy::Move* move = l.move.get()) {
+                move->AddSpeedMod(mod);
+            }
+        },
+        [mod](Live& l) {
+            if (Enemy::Move* move = l.move.get()) {
+                move->RemoveSpeedMod(mod);
+            }
+        });
+}
+
+std::shared_ptr<Effect> MakeInvincible(Buff& buff) {
+    auto* holder = buff.entity().GetComponent<Player::Invincible>();
+    if (!holder) {
+        return nullptr;
+    }
+    Platform::Ref<Player::Invincible> invincible(holder);
+    std::shared_ptr<Effect> effect = NewEffect();
+    effect->OnEffectStart = [invincible] {
+        if (Player::Invincible* i = invincible.get()) {
+            i->setInvincibles(Platform::WrapAdd(i->invincibles(), 1));
+        }
+    };
+    effect->OnEffectEnd = [invincible] {
+        if (Player::Invincible* i = invincible.get()) {
+            i->setInvincibles(Platform::WrapSub(i->invincibles(), 1));
+        }
+    };
+    return effect;
+}
+
 std::shared_ptr<Effect> MakeStormTag(Buff& buff) {
     Live* live = EnemyOf(buff);
     if (!live) {
@@ -200,6 +244,8 @@ const Common::Collections::Map<int, EffectFactory::Maker>& EffectFactory::map() 
         table->Set(kBloodTimer, &MakeBloodTimer);
         table->Set(kParalysisTimer, &MakeParalysisTimer);
         table->Set(kNoAction, &MakeNoAction);
+        table->Set(kSpeedMod, &MakeSpeedMod);
+        table->Set(kInvincible, &MakeInvincible);
         table->Set(kStormTag, &MakeStormTag);
         table->Set(kHarmless, &MakeHarmless);
         table->Set(kFrozenWeak, &MakeFrozenWeak);

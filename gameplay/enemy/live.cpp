@@ -7,7 +7,6 @@
 #include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/hub/env.h"
-#include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/core/checked.h"
 #include "platform/tasks/scheduler.h"
@@ -37,8 +36,8 @@ void Live::OnCreate() {
         Platform::Ref<Common::Event::EventTarget>(self.GetComponent<Common::Event::EventTarget>());
     avatarPos =
         Platform::Ref<GamePlay::Func::AvatarPos>(self.GetComponent<GamePlay::Func::AvatarPos>());
-    chaser_ = Platform::Ref<GamePlay::Func::MoveToTarget>(
-        self.GetComponent<GamePlay::Func::MoveToTarget>());
+    Move* own = self.GetComponent<Move>();
+    move = Platform::Ref<Move>(own ? own : self.AddComponent<Move>());
     buffTarget = Platform::Ref<Buff::BuffTarget>(self.GetComponent<Buff::BuffTarget>());
     if (Buff::BuffTarget* buffs = buffTarget.get()) {
         buffs->setEnabled(false);
@@ -99,15 +98,7 @@ void Live::ApplyImmobilize() {
     if (body2D) {
         body2D->setMass(immobile ? kHeldMass : mass);
     }
-    SetChaser(!immobile);
     OnImmobilize.Trigger(immobile);
-}
-
-void Live::SetChaser(bool on) {
-    if (GamePlay::Func::MoveToTarget* chaser = chaser_.get()) {
-        // The chaser runs only while the enemy lives: a corpse never chases again.
-        chaser->setEnabled(on && !_isDying && _hp > 0);
-    }
 }
 
 bool Live::DeadEnemyHasBuff(const std::string& buffName) const {
@@ -145,13 +136,6 @@ void Live::Init(int monsterId) {
     Base::Init(monsterId);
     counter = {};
     dirtyBuffList = nullptr;
-    if (GamePlay::Func::MoveToTarget* chaser = chaser_.get()) {
-        if (!chaser->target && env) {
-            chaser->target = env->player;
-        }
-        chaser->moveSpeed = moveSpeed;
-    }
-    SetChaser(true);
     OnInit.Trigger(monsterId);
     if (checkLost) {
         StartLostCheck();
@@ -179,7 +163,6 @@ bool Live::BeginDeath() {
         return false;
     }
     _isDying = true;
-    SetChaser(false);
     if (Buff::BuffTarget* buffs = buffTarget.get()) {
         buffs->setEnabled(false);
     }

@@ -10,6 +10,7 @@
 #include "common/utils/waits.h"
 #include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/base.h"
+#include "gameplay/enemy/move.h"
 #include "platform/core/delegate.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
@@ -20,15 +21,14 @@
 
 namespace GamePlay::Func {
 class AvatarPos;
-class MoveToTarget;
 }  // namespace GamePlay::Func
 
 namespace Quorvel::Enemy {
 
 // The damageable enemy: damage intake with elemental resistance and vulnerability, a single
 // death per life, the quiet removal and the execute, pushes and holds, and the once-a-second
-// check for an enemy lost off screen. It drives the chaser (MoveToTarget) on its object: the
-// hero as target, its speed, on while alive and not held.
+// check for an enemy lost off screen. Its Move, added when the enemy is made, drives the chaser
+// on its object.
 class Live : public Base {
   public:
     // One hit. `val` is rewritten in place to the value after resistance and vulnerability.
@@ -49,6 +49,8 @@ class Live : public Base {
     // The body and the collider that pushes against other bodies, found on the object.
     Platform::Ref<Platform::Rigidbody2D> body2D;
     Platform::Ref<Platform::Collider2D> colliderBulk;
+    // The chasing speed, added when the enemy is made.
+    Platform::Ref<Move> move;
     // Sibling components found when the enemy is made.
     Platform::Ref<Common::Event::EventTarget> eventTarget;
     Platform::Ref<GamePlay::Func::AvatarPos> avatarPos;
@@ -138,9 +140,6 @@ class Live : public Base {
     Platform::Task<void> ResetBulk();
     void StartLostCheck();
     void StopLostCheck();
-    void SetChaser(bool on);
-
-    Platform::Ref<GamePlay::Func::MoveToTarget> chaser_;
     // Forwards every event of the event hub to the enemy event processors.
     Platform::Function<void(std::string, Platform::Value)> forwardEvent_;
 };

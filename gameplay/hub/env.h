@@ -33,6 +33,9 @@ class Wall;
 namespace Quorvel::Item {
 class GroundItem;
 }
+namespace Quorvel::Player {
+class Controller;
+}
 
 namespace Quorvel {
 
@@ -73,6 +76,9 @@ class Env : public Platform::Component {
     int characterFacing = 1;
     // The hero.
     Platform::Ref<Platform::Entity> player;
+    // The hero's input (settings), and the points placed around the hero.
+    Platform::Ref<Player::Controller> controller;
+    std::vector<Platform::Ref<Platform::Entity>> aroundPoints;
     // Enemies from their Init until they return to their pool. Removal swaps the last entry
     // into the gap, so the order is that of spawns only until the first removal.
     std::vector<Platform::Ref<Enemy::Base>> enemies;

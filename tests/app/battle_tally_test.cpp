@@ -31,9 +31,15 @@ TEST(BattleTally, SaysNothingWithoutABattle) {
 TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     Platform::World world;
     BattleTally tally;
+    Quorvel::Buff::BuffStats& buffs = Quorvel::Buff::BuffStats::ins();
+    buffs.added += 5;  // before the battle: not counted
     Env* first = MakeHub(world);
     tally.Watch();
     tally.Watch();  // the same hub is counted once
+    buffs.added += 2;
+    buffs.stacked += 4;
+    buffs.reacted += 1;
+    buffs.ended += 2;
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemyDead.Trigger(Platform::Ref<Enemy::Base>());
@@ -45,7 +51,8 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     second->enemies.emplace_back();
     EXPECT_EQ(tally.spawned(), 3);
     EXPECT_EQ(tally.dead(), 1);
-    EXPECT_EQ(tally.Summary(), ", 3 enemies spawned, 1 alive, 1 dead");
+    EXPECT_EQ(tally.Summary(),
+              ", 3 enemies spawned, 1 alive, 1 dead, 2 buffs added, 4 stacked, 1 reacted, 2 ended");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "buff_world.h"
+#include "gameplay/enemy/move.h"
+#include "gameplay/player/invincible.h"
 #include "platform/core/random.h"
 
 namespace BattleTest {
@@ -23,6 +25,8 @@ constexpr int kVulnerability = 1;
 constexpr int kBloodTimer = 2;
 constexpr int kParalysisTimer = 3;
 constexpr int kNoAction = 4;
+constexpr int kSpeedMod = 5;
+constexpr int kInvincible = 6;
 constexpr int kStormTag = 7;
 constexpr int kHarmless = 16;
 constexpr int kFrozenWeakClass = 17;
@@ -134,6 +138,41 @@ TEST_F(BuffEffectsTest, NoActionHoldsTheEnemyUntilBothThePushAndTheBuffAreOver) 
     TickSeconds(0.3f);
     EXPECT_FALSE(enemy->immobilize());
     EXPECT_EQ(enemy->immobilizes(), 0);
+}
+
+TEST_F(BuffEffectsTest, TheStrongestSlowDownWinsAndItsEndGivesTheNextOneBack) {
+    Define(kMark, "Mark", {kSpeedMod});
+    Define(kSecond, "Second", {kSpeedMod});
+    attrs[{kMark, "speedMod"}] = 20;
+    attrs[{kSecond, "speedMod"}] = 40;
+    attrs[{kSecond, "duration"}] = 10000;
+    Quorvel::Enemy::Move* move = enemy->move.get();
+    ASSERT_NE(move, nullptr);
+    float base = move->baseSpeed();
+    target->AddBuff(kMark);
+    target->AddBuff(kSecond);
+    EXPECT_FLOAT_EQ(move->moveSpeed().value_or(-1), base * 0.6f);
+    target->EndBuff("Second");
+    EXPECT_FLOAT_EQ(move->moveSpeed().value_or(-1), base * 0.8f);
+    target->EndBuff("Mark");
+    EXPECT_FLOAT_EQ(move->moveSpeed().value_or(-1), base);
+}
+
+TEST_F(BuffEffectsTest, InvincibilityHoldsTheHeroWhileTheBuffLasts) {
+    Platform::Entity* hero = world.CreateEntity("Buffed hero");
+    hero->SetActive(false);
+    auto* invincible = hero->AddComponent<Quorvel::Player::Invincible>();
+    auto* holder = hero->AddComponent<BuffTarget>();
+    hero->SetActive(true);
+    Define(kMark, "Mark", {kInvincible});
+    holder->AddBuff(kMark);
+    EXPECT_EQ(invincible->invincibles(), 1);
+    holder->EndBuff("Mark");
+    EXPECT_EQ(invincible->invincibles(), 0);
+    Define(kSecond, "Second", {kInvincible, kVulnerability, kNoAction});
+    attrs[{kSecond, "duration"}] = 10000;
+    holder->AddBuff(kSecond);
+    EXPECT_EQ(holder->GetBuff("Second")->effects.size(), 1u) << "enemy effects need an enemy";
 }
 
 TEST_F(BuffEffectsTest, AStormMarkedEnemyThatDiesReportsItsDeathInRegionOnce) {

@@ -6,6 +6,7 @@ const { Attributes } = require('./game/attributes');
 const { FrameClock } = require('./game/frame_clock');
 const { Battle } = require('./game/battle');
 const services = require('./game/ad_flow');
+const buffs = require('./game/buffs');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -13,6 +14,7 @@ const clock = new FrameClock();
 const hero = new Hero({ maxHp: 100 });
 const attributes = new Attributes();
 const battle = new Battle();
+const elements = new buffs.ElementSource();
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -52,11 +54,13 @@ manager.JsOnInitDone = () => {
         .watchRewardedVideo('demo-player', clock)
         .then((outcome) => console.log(`bundle: rewarded video ${outcome}`));
     services.checkAccount().then((account) => console.log(`bundle: ${account}`));
+    buffs.writeDefinitions();
     battle.start();
 };
 manager.JsOnUpdate = (dt) => {
     clock.update(dt);
     battle.update();
+    elements.update(dt);
 };
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();

@@ -13,24 +13,10 @@
 namespace Quorvel::Enemy {
 namespace {
 
-struct Registration {
-    std::string source;
-    std::shared_ptr<EnemyEventProcessor::EventProcess> process;
-};
-
 // Every registered entry in load order; the map is rebuilt from it.
-std::vector<Registration>& Registrations() {
-    static auto* list = new std::vector<Registration>();
-    return *list;
-}
-
-template <class T>
-void Append(const std::string& source, const std::vector<std::shared_ptr<T>>& entries) {
-    for (const std::shared_ptr<T>& entry : entries) {
-        if (entry) {
-            Registrations().push_back({source, entry});
-        }
-    }
+SettingsRegistrations<EnemyEventProcessor::EventProcess>& Registrations() {
+    static auto* registrations = new SettingsRegistrations<EnemyEventProcessor::EventProcess>();
+    return *registrations;
 }
 
 Platform::Entity* ObjLayer() {
@@ -45,14 +31,14 @@ EnemyEventProcessor* EnemyEventProcessor::ins() {
 }
 
 void EnemyEventProcessor::OnAfterLoad() {
-    std::string source = SettingsSource(*this);
-    std::erase_if(Registrations(), [&](const Registration& r) { return r.source == source; });
-    Append(source, e1);
-    Append(source, e6);
-    Append(source, e7);
+    SettingsRegistrations<EventProcess>& registrations = Registrations();
+    registrations.Forget(*this);
+    registrations.Append(*this, e1);
+    registrations.Append(*this, e6);
+    registrations.Append(*this, e7);
     map.Clear();
-    for (const Registration& r : Registrations()) {
-        map.Add(r.process->eventName, r.process);
+    for (const auto& entry : registrations.entries) {
+        map.Add(entry.item->eventName, entry.item);
     }
 }
 

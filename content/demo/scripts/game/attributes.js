@@ -13,6 +13,7 @@ const buffBase = new Map([
     ['interval', 500],
     ['layer', 1],
     ['damage', 5],
+    ['prob', 30],
 ]);
 
 const bulletBase = new Map([
