@@ -16,6 +16,7 @@
 #include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/processors/event_processor.h"
 #include "platform/assets/text_asset.h"
+#include "platform/reflect/process_registry.h"
 #include "script_host/env/js_manager.h"
 #include "script_host/env/js_settings.h"
 #include "script_host/tool/js_tool.h"
@@ -86,6 +87,9 @@ class BuffWorld : public BattleWorld {
     // A script environment whose JsTool answers buff attributes from `attrs` and records the
     // buff reports in `reports`.
     void StartScripts() {
+        // Environments install the wrappers of the process registry: scripts see the battle.
+        Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(
+            Platform::Reflect::ProcessRegistry());
         bundle = std::make_unique<Platform::TextAsset>("Bundle.js", "");
         jsSettings.jsList.push_back({"Bundle.js", bundle.get()});
         jsSettings.OnAfterLoad();
