@@ -307,6 +307,18 @@ TEST_F(BuffTargetTest, ANewLifeEndsThePreviousLifesBuffsBeforeResettingItsCounts
     EXPECT_TRUE(target->enabled());
 }
 
+TEST_F(BuffTargetTest, AThawAtTheStartOfANewLifeLeavesNothingBehind) {
+    Define(kFrozen, "Frozen", {17});  // frozen-weak when it thaws
+    attrs[{kFrozen, "duration"}] = 5000;
+    attrs[{kFrozen, "layer"}] = 1;
+    attrs[{kFrozenWeak, "duration"}] = 5000;
+    attrs[{kFrozenWeak, "layer"}] = 1;
+    target->AddBuff(kFrozen);
+    enemy->Init(1);
+    EXPECT_FALSE(target->HasBuff("Frozen"));
+    EXPECT_FALSE(target->HasBuff("FrozenWeak"));
+}
+
 TEST_F(BuffTargetTest, TheDeathDisablesTheHolderAndKeepsTheNamesOfTheBuffsItHeld) {
     target->AddBuff(kBurn);
     enemy->GetDamage(1000);
