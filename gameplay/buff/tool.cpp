@@ -11,6 +11,7 @@
 #include "gameplay/buff/effect_factory.h"
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
+#include "platform/core/world.h"
 
 namespace Quorvel::Buff {
 namespace {
@@ -41,10 +42,13 @@ Buff* TakeOrMake(const Tool::AddBuffArg& arg, bool& isNew) {
             b.maxOverlay = arg.overlay;
         }
     });
-    ++BuffStats::ins().added;
     if (!buff->created()) {
+        // On an inactive object the buff cannot read its attributes, so it never starts: drop
+        // it rather than leave a component that no holder knows.
+        Platform::Destroy(buff);
         return nullptr;
     }
+    ++BuffStats::ins().added;
     Platform::Ref<Buff> made(buff);
     for (size_t i = types.size(); made && i-- > 0;) {
         if (std::shared_ptr<Effect> effect = EffectFactory::Make(types[i], *buff)) {

@@ -319,6 +319,15 @@ TEST_F(BuffTargetTest, AThawAtTheStartOfANewLifeLeavesNothingBehind) {
     EXPECT_FALSE(target->HasBuff("FrozenWeak"));
 }
 
+TEST_F(BuffTargetTest, ABuffAddedOnAnInactiveObjectLeavesNoComponentBehind) {
+    enemy->entity().SetActive(false);
+    target->AddBuff(kBurn);
+    EXPECT_FALSE(target->HasBuff("Burn"));
+    enemy->entity().SetActive(true);
+    Tick(2);
+    EXPECT_EQ(enemy->entity().GetComponent<Buff>(), nullptr);
+}
+
 TEST_F(BuffTargetTest, TheDeathDisablesTheHolderAndKeepsTheNamesOfTheBuffsItHeld) {
     target->AddBuff(kBurn);
     enemy->GetDamage(1000);
