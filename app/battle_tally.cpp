@@ -20,6 +20,9 @@ void BattleTally::Watch() {
     }
     Unwatch();
     watched_ = Platform::Ref<Env>(env);
+    if (!sawBattle_) {
+        buffsAtStart_ = Buff::BuffStats::ins();
+    }
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
     onDead_ = [this](Platform::Ref<Enemy::Base>) { ++dead_; };
@@ -82,10 +85,13 @@ std::string BattleTally::Summary() const {
     if (!sawBattle_) {
         return {};
     }
+    const Buff::BuffStats& now = Buff::BuffStats::ins();
     return fmt::format(
         ", {} enemies spawned, {} alive, {} dead, {} shots fired, {} hits, {} kills, {} gems "
-        "dropped, {} picked up",
-        spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_);
+        "dropped, {} picked up, {} buffs added, {} stacked, {} reacted, {} ended",
+        spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_,
+        now.added - buffsAtStart_.added, now.stacked - buffsAtStart_.stacked,
+        now.reacted - buffsAtStart_.reacted, now.ended - buffsAtStart_.ended);
 }
 
 }  // namespace Quorvel::App

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "gameplay/buff/buff_stats.h"
 #include "gameplay/enemy/base.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
@@ -38,7 +39,8 @@ class BattleTally {
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
     // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
-    // picked up", or empty when no battle ran.
+    // picked up, B buffs added, T stacked, R reacted, E ended", or empty when no battle ran. The
+    // buff counts are those since the first battle was seen.
     std::string Summary() const;
 
   private:
@@ -55,6 +57,7 @@ class BattleTally {
     // What the hubs no longer watched left: their shots and the gems lying in them.
     int64_t earlierShots_ = 0;
     int64_t earlierGemsLying_ = 0;
+    Buff::BuffStats buffsAtStart_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
     Platform::Function<void(int)> onHit_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/utils/geometry.h"
+#include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/generator.h"
+#include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/core/checked.h"
@@ -36,12 +38,27 @@ void Live::OnCreate() {
         Platform::Ref<GamePlay::Func::AvatarPos>(self.GetComponent<GamePlay::Func::AvatarPos>());
     Move* own = self.GetComponent<Move>();
     move = Platform::Ref<Move>(own ? own : self.AddComponent<Move>());
+    buffTarget = Platform::Ref<Buff::BuffTarget>(self.GetComponent<Buff::BuffTarget>());
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+    }
+    forwardEvent_ = [this](std::string eventName, Platform::Value) {
+        if (EnemyEventProcessor* processor = EnemyEventProcessor::ins()) {
+            processor->Process(eventName, this);
+        }
+    };
+    if (eventTarget) {
+        eventTarget->evt.AddListener(forwardEvent_);
+    }
     if (body2D) {
         mass = body2D->mass();
     }
 }
 
 void Live::OnDestroy() {
+    if (eventTarget) {
+        eventTarget->evt.RemoveListener(forwardEvent_);
+    }
     CancelForce();
     OnInit.Clear();
     OnHit.Clear();
@@ -84,7 +101,18 @@ void Live::ApplyImmobilize() {
     OnImmobilize.Trigger(immobile);
 }
 
+bool Live::DeadEnemyHasBuff(const std::string& buffName) const {
+    return dirtyBuffList && dirtyBuffList->Has(buffName);
+}
+
 void Live::Init(int monsterId) {
+    // The previous life's buffs end before its counts are reset: ending them afterwards would
+    // undo holds and marks that the reset already cleared. Adds stay refused meanwhile, so a
+    // thaw leaves nothing behind for the new life.
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+        buffs->EndAllBuffs();
+    }
     setHp(1);
     // A push cut short by a recycle must not hold the next life.
     _isForcing = false;
@@ -98,12 +126,16 @@ void Live::Init(int monsterId) {
     if (colliderBulk) {
         colliderBulk->setEnabled(true);
     }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(true);
+    }
     if (colliderAvatar) {
         colliderAvatar->entity().SetActive(true);
     }
     CancelForce();
     Base::Init(monsterId);
     counter = {};
+    dirtyBuffList = nullptr;
     OnInit.Trigger(monsterId);
     if (checkLost) {
         StartLostCheck();
@@ -131,9 +163,16 @@ bool Live::BeginDeath() {
         return false;
     }
     _isDying = true;
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->setEnabled(false);
+    }
     OnDead.Trigger();
     if (eventTarget) {
         eventTarget->Trigger("OnDead");
+    }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        dirtyBuffList =
+            std::make_shared<Common::Func::Flags<std::string>>(buffs->EndAllBuffsWithFlags());
     }
     if (colliderBulk) {
         colliderBulk->setEnabled(false);
@@ -263,6 +302,9 @@ void Live::OnLost() {
     if (!generator || !generator->IsSpawning(id)) {
         Recover();
         return;
+    }
+    if (Buff::BuffTarget* buffs = buffTarget.get()) {
+        buffs->EndAllBuffs();
     }
     transform().setPosition(generator->randomPos());
 }

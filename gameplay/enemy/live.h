@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/event/event.h"
 #include "common/event/event_target.h"
 #include "common/func/counter.h"
+#include "common/func/flags.h"
 #include "common/utils/waits.h"
+#include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/base.h"
 #include "gameplay/enemy/move.h"
 #include "platform/core/delegate.h"
@@ -13,6 +16,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/reflect/markers.h"
 #include "platform/tasks/task.h"
 
 namespace GamePlay::Func {
@@ -50,6 +54,10 @@ class Live : public Base {
     // Sibling components found when the enemy is made.
     Platform::Ref<Common::Event::EventTarget> eventTarget;
     Platform::Ref<GamePlay::Func::AvatarPos> avatarPos;
+    // The buffs of this enemy, found when the enemy is made; disabled outside its lives.
+    Platform::Ref<Buff::BuffTarget> buffTarget;
+    // The names of the buffs held at death; nothing while alive.
+    QUORVEL_HIDDEN std::shared_ptr<Common::Func::Flags<std::string>> dirtyBuffList;
     bool _isDying = false;
     bool isDying() const { return _isDying; }
     int _hp = 0;
@@ -86,7 +94,11 @@ class Live : public Base {
     // Alive and held by a push or by at least one hold.
     bool immobilize() const;
 
-    // Starts a life of monster `id` (see the class comment); fails for an unknown id.
+    // True when the enemy is dead and held the buff `buffName` when it died.
+    bool DeadEnemyHasBuff(const std::string& buffName) const;
+    // Starts a life of monster `id` (see the class comment); fails for an unknown id. The
+    // previous life's buffs end first, with adds refused, so that nothing they undo or leave
+    // behind reaches the new life.
     void Init(int id) override;
     // Returns the enemy to its pool and stops its lost check.
     void Recover() override;
@@ -128,6 +140,8 @@ class Live : public Base {
     Platform::Task<void> ResetBulk();
     void StartLostCheck();
     void StopLostCheck();
+    // Forwards every event of the event hub to the enemy event processors.
+    Platform::Function<void(std::string, Platform::Value)> forwardEvent_;
 };
 
 }  // namespace Quorvel::Enemy

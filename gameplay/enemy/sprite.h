@@ -8,8 +8,9 @@
 
 namespace Quorvel::Enemy {
 
-// The concrete enemy: clears its sprite's flips at every start of a life, raises "OnHit" on
-// its event hub at every hit, and mirrors its avatar to the side its chaser faces.
+// The concrete enemy: clears its sprite's flips at every start of a life, adds the hit flash
+// (buff 20006) and raises "OnHit" on its event hub at every hit, and mirrors its avatar to the side
+// its chaser faces.
 class Sprite : public Live {
   public:
     // The sprite (settings).

@@ -5,7 +5,6 @@
 
 #include "common/object_pool/pool_extensions.h"
 #include "common/resource/assets_reference_collector.h"
-#include "common/resource/pool_asset_reference.h"
 #include "common/utils/geometry.h"
 #include "common/utils/randomness.h"
 #include "config/cfg/cfg_ejector.h"
@@ -160,9 +159,8 @@ int Emitter::VolleySize(int num) const {
 
 Platform::Task<Platform::Ref<Platform::Entity>> Emitter::Take(Shot shot, glm::vec3 pos) {
     Platform::Ref<Platform::Entity> bullet =
-        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(
-            std::make_shared<Common::Resource::PoolAssetReference>(shot.asset), shot.host.get(),
-            shot.limit);
+        co_await Common::ObjectPool::PoolExtensions::CreateFromPool(shot.asset, shot.host.get(),
+                                                                    shot.limit);
     if (!bullet) {
         co_return bullet;
     }

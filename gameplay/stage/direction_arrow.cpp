@@ -1,7 +1,6 @@
 #include "gameplay/stage/direction_arrow.h"
 
 #include "common/object_pool/pool_extensions.h"
-#include "common/resource/pool_asset_reference.h"
 #include "common/utils/camera_view.h"
 #include "gameplay/stage/direction_arrow_item.h"
 
@@ -21,8 +20,7 @@ Platform::Task<void> DirectionArrow::AddArrow(Platform::Entity* target, float of
     Platform::Ref<DirectionArrow> self(this);
     Platform::Ref<Platform::Entity> aimed(target);
     Platform::Ref<Platform::Sprite> picture(sprite);
-    auto reference = std::make_shared<Common::Resource::PoolAssetReference>(
-        std::make_shared<Platform::AssetReference>(TemplateItem));
+    auto reference = std::make_shared<Platform::AssetReference>(TemplateItem);
     Platform::Ref<Platform::Entity> arrow =
         co_await Common::ObjectPool::PoolExtensions::CreateFromPool(reference, this, -1);
     Platform::Entity* shown = arrow.get();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "common/object_pool/pool_extensions.h"
-#include "common/resource/pool_asset_reference.h"
 #include "gameplay/stage/flow_up_number_item.h"
 #include "platform/core/entity.h"
 #include "platform/core/random.h"
@@ -13,8 +12,7 @@ namespace GamePlay::Func {
 Platform::Task<void> FlowUpNumber::AddNumber(glm::vec3 pos, std::string text, Platform::Color color,
                                              bool crit) {
     Platform::Ref<FlowUpNumber> self(this);
-    auto reference = std::make_shared<Common::Resource::PoolAssetReference>(
-        std::make_shared<Platform::AssetReference>(asset));
+    auto reference = std::make_shared<Platform::AssetReference>(asset);
     Platform::Ref<Platform::Entity> number =
         co_await Common::ObjectPool::PoolExtensions::CreateFromPool(reference, this, kLimit);
     Platform::Entity* shown = number.get();

@@ -31,9 +31,15 @@ TEST(BattleTally, SaysNothingWithoutABattle) {
 TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     Platform::World world;
     BattleTally tally;
+    Quorvel::Buff::BuffStats& buffs = Quorvel::Buff::BuffStats::ins();
+    buffs.added += 5;  // before the battle: not counted
     Env* first = MakeHub(world);
     tally.Watch();
     tally.Watch();  // the same hub is counted once
+    buffs.added += 2;
+    buffs.stacked += 4;
+    buffs.reacted += 1;
+    buffs.ended += 2;
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemyDead.Trigger(Platform::Ref<Enemy::Base>());
@@ -49,7 +55,7 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     second->gameEvent.PlayerGetItem.Trigger(202, glm::vec3(0));
     EXPECT_EQ(tally.Summary(),
               ", 3 enemies spawned, 1 alive, 1 dead, 0 shots fired, 1 hits, 1 kills, 0 gems "
-              "dropped, 1 picked up");
+              "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ const { FrameClock } = require('./game/frame_clock');
 const { Battle } = require('./game/battle');
 const { Shot } = require('./game/shot');
 const services = require('./game/ad_flow');
+const buffs = require('./game/buffs');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -15,6 +16,7 @@ const hero = new Hero({ maxHp: 100 });
 const attributes = new Attributes();
 const battle = new Battle();
 const shot = new Shot(hero);
+const elements = new buffs.ElementSource();
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -54,12 +56,14 @@ manager.JsOnInitDone = () => {
         .watchRewardedVideo('demo-player', clock)
         .then((outcome) => console.log(`bundle: rewarded video ${outcome}`));
     services.checkAccount().then((account) => console.log(`bundle: ${account}`));
+    buffs.writeDefinitions();
     battle.start();
 };
 manager.JsOnUpdate = (dt) => {
     clock.update(dt);
     battle.update();
     shot.update();
+    elements.update(dt);
 };
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();

@@ -8,6 +8,7 @@ const buffBase = new Map([
     ['interval', 500],
     ['layer', 1],
     ['damage', 5],
+    ['prob', 30],
 ]);
 
 function tables() {
