@@ -8,6 +8,7 @@
 #include "app/demo_tables.h"
 #include "app/game_start.h"
 #include "config/loader/config.h"
+#include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/hub/env.h"
@@ -73,6 +74,11 @@ TEST(ShotRoadTest, OneShotFromTheEmitterToThePickedUpGem) {
     ASSERT_TRUE(spawned.IsCompleted());
     auto* mossling = dynamic_cast<Enemy::Live*>(spawned.result().get());
     ASSERT_NE(mossling, nullptr);
+    // The bundle hands element buffs to the first enemies every second; the road of one shot
+    // is the bullets' alone, so this enemy refuses buffs.
+    if (Buff::BuffTarget* buffs = mossling->buffTarget.get()) {
+        buffs->setEnabled(false);
+    }
     for (int i = 0; i < 600 && road.size() < 5; ++i, ++frames) {
         world.Tick(0.02f);
         tally.Watch();
