@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,11 +32,14 @@ std::string DemoSummary(int frames, const fs::path& scratch) {
 TEST(RunnerHeroTest, TheDemoHeroWalksUnderTheScriptedInput) {
     TestSupport::TempContent scratch;
     std::string summary = DemoSummary(900, scratch.root());
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(summary, match, std::regex("hero walked ([0-9.]+) units")))
-        << summary;
+    const std::string walked = "hero walked ";
+    size_t at = summary.find(walked);
+    ASSERT_NE(at, std::string::npos) << summary;
+    size_t units = summary.find(" units", at);
+    ASSERT_NE(units, std::string::npos) << summary;
     // The script holds D from frame 240 and W from 360 at 4 units a second: 8 units and more.
-    EXPECT_GT(std::stod(match[1]), 8.0) << summary;
+    EXPECT_GT(std::stod(summary.substr(at + walked.size(), units - at - walked.size())), 8.0)
+        << summary;
     EXPECT_NE(summary.find("damage"), std::string::npos) << summary;
 }
 
