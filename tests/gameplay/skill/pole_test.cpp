@@ -9,6 +9,8 @@
 #include "../buff_world.h"
 #include "common/audio/sound_effect_asset.h"
 #include "common/func/line_box_2d.h"
+#include "gameplay/skill/func/bullet/special/event_by_pole.h"
+#include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "gameplay/skill/pole/negative.h"
 #include "gameplay/skill/pole/pole_collector.h"
 #include "gameplay/skill/pole/poles.h"
@@ -240,6 +242,49 @@ TEST_F(PoleTest, ADestroyedNegativeIsUnlinked) {
     Tick();
     EXPECT_EQ(positive->connectCount(), 0);
     EXPECT_EQ(positive->GetLineCount(), 0);
+}
+
+TEST_F(PoleTest, EventByPoleFiresItsNamesLastToFirstOnItsOwnTarget) {
+    using Quorvel::Skill::Func::Bullet::Special::EventByPole;
+    using Quorvel::Skill::Func::Bullet::Special::SpecialFamily;
+    using Quorvel::Skill::Func::Bullet::Special::SpecialStats;
+    Platform::Entity* object = world.CreateEntity("Linked");
+    object->transform().setPosition({0.5f, 0, 0});
+    auto* events = object->AddComponent<Common::Event::EventTarget>();
+    auto* negative = object->AddComponent<Negative>();
+    object->AddComponent<Quorvel::Skill::Pole::PoleCollector>(
+        [&](Quorvel::Skill::Pole::PoleCollector& c) {
+            c.pole = Platform::Ref<Quorvel::Skill::Pole::Pole>(negative);
+        });
+    object->AddComponent<EventByPole>([](EventByPole& e) {
+        e.connectEvents = {"Charged"};
+        e.disconnectEvents = {"First", "Second", "Third"};
+    });
+    std::vector<std::string> fired;
+    events->evt.AddListener([&](std::string name, Platform::Value) { fired.push_back(name); });
+    int64_t before = SpecialStats::ins().Acted(SpecialFamily::Event);
+    negative->setUseageCount(1);
+    Positive* positive = MakePositive();
+    MakePositive({0.4f, 0.1f});
+    Tick();
+    EXPECT_EQ(negative->connectCount(), 2);
+    EXPECT_THAT(fired, testing::ElementsAre("Charged")) << "connected once, by two links";
+    positive->setUseageCount(0);
+    EXPECT_THAT(fired, testing::ElementsAre("Charged"));
+    negative->setUseageCount(0);  // out of the candidates: the other positive lets go
+    Tick();
+    EXPECT_THAT(fired, testing::ElementsAre("Charged", "Third", "Second", "First"));
+    EXPECT_EQ(SpecialStats::ins().Acted(SpecialFamily::Event), before + 2);
+}
+
+TEST_F(PoleTest, EventByPoleWithoutAPoleStaysQuiet) {
+    using Quorvel::Skill::Func::Bullet::Special::EventByPole;
+    Platform::Entity* object = world.CreateEntity("Loose");
+    object->AddComponent<Common::Event::EventTarget>();
+    auto* relay =
+        object->AddComponent<EventByPole>([](EventByPole& e) { e.connectEvents = {"Charged"}; });
+    EXPECT_FALSE(relay->poleCollector);
+    world.DestroyImmediate(object);
 }
 
 TEST_F(PoleTest, ABundleSwitchesPolesOnAndHearsThemLink) {

@@ -1,5 +1,5 @@
 // The hero's skills as the bundle drives them once the battle is up: the active skill Glacier
-// Veil behind the HUD's skill button, clicked every few seconds, its cool-down started when its
+// Veil behind the HUD's skill button, clicked whenever it is ready, its cool-down started when its
 // duration ends; the spear, thrown ahead of the hero as it sets off and picked up when the hero
 // walks over it; and a pole pair switched on, which links.
 const native = require('native');
@@ -77,8 +77,9 @@ class Skills {
 
     #click() {
         const button = this.#button;
-        if (!button || !button.btn.interactable) {
-            return;
+        if (!button || !button.btn.interactable ||
+            this.#env.activeSkill.IsActiveSkillOn(ACTIVE_SKILL)) {
+            return;  // cooling, or still running
         }
         this.#clicks += 1;
         button.OnClickBtn();
