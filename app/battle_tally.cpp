@@ -23,6 +23,7 @@ void BattleTally::Watch() {
     if (!sawBattle_) {
         buffsAtStart_ = Buff::BuffStats::ins();
         specialsAtStart_ = Skill::Func::Bullet::Special::SpecialStats::ins();
+        skillsAtStart_ = Skill::SkillStats::ins();
     }
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
@@ -94,7 +95,16 @@ std::string BattleTally::Summary() const {
         now.added - buffsAtStart_.added, now.stacked - buffsAtStart_.stacked,
         now.reacted - buffsAtStart_.reacted, now.ended - buffsAtStart_.ended);
     summary += SpecialsSummary();
+    summary += SkillsSummary();
     return summary;
+}
+
+std::string BattleTally::SkillsSummary() const {
+    const Skill::SkillStats& now = Skill::SkillStats::ins();
+    return fmt::format(
+        ", skills: {} active skills used, {} spear throws, {} spear pick-ups, {} pole links",
+        now.activeCasts - skillsAtStart_.activeCasts, now.spearThrows - skillsAtStart_.spearThrows,
+        now.spearPickUps - skillsAtStart_.spearPickUps, now.poleLinks - skillsAtStart_.poleLinks);
 }
 
 std::string BattleTally::SpecialsSummary() const {

@@ -7,6 +7,7 @@
 #include "gameplay/buff/buff_stats.h"
 #include "gameplay/enemy/base.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
+#include "gameplay/skill/skill_stats.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
 
@@ -40,14 +41,16 @@ class BattleTally {
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
     // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
-    // picked up, B buffs added, T stacked, R reacted, E ended, specials: N damage, ... N sound",
-    // or empty when no battle ran. The buff and special counts are those since the first
-    // battle was seen.
+    // picked up, B buffs added, T stacked, R reacted, E ended, specials: N damage, ... N sound,
+    // skills: N active skills used, N spear throws, N spear pick-ups, N pole links", or empty
+    // when no battle ran. The buff, special and skill counts are those since the first battle
+    // was seen.
     std::string Summary() const;
 
   private:
     void Unwatch();
     std::string SpecialsSummary() const;
+    std::string SkillsSummary() const;
     int64_t WatchedShots() const;
 
     Platform::Ref<Env> watched_;
@@ -62,6 +65,7 @@ class BattleTally {
     int64_t earlierGemsLying_ = 0;
     Buff::BuffStats buffsAtStart_;
     Skill::Func::Bullet::Special::SpecialStats specialsAtStart_;
+    Skill::SkillStats skillsAtStart_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
     Platform::Function<void(int)> onHit_;

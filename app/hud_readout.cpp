@@ -12,6 +12,7 @@
 #include "gameplay/stage/flow_up_number.h"
 #include "gameplay/stage/flow_up_number_item.h"
 #include "gameplay/stage/loading_scene.h"
+#include "gameplay/stage/skill_button.h"
 #include "gameplay/stage/time_scale_controller.h"
 #include "gameplay/stage/time_text.h"
 #include "platform/core/world.h"
@@ -76,6 +77,28 @@ std::string Clock(Platform::World& world) {
     return "";
 }
 
+// "skill 2 ready", "skill 2 cd 12.3" or "skill 2 on 3.9" for the first bound skill button shown;
+// empty without one.
+std::string SkillButton(Platform::World& world) {
+    for (UI::ActiveSkillBtn* button : world.FindObjectsOfType<UI::ActiveSkillBtn>()) {
+        if (!button->entity().activeInHierarchy()) {
+            continue;
+        }
+        const UI::SkillCdText* cd = button->cdText.get();
+        const UI::SkillDuringText* during = button->duringText.get();
+        const Platform::UI::Label* cdLabel = cd ? cd->text.get() : nullptr;
+        const Platform::UI::Label* duringLabel = during ? during->text.get() : nullptr;
+        if (cdLabel && !cdLabel->text.empty()) {
+            return fmt::format(" | skill {} cd {}", button->id(), cdLabel->text);
+        }
+        if (duringLabel && !duringLabel->text.empty()) {
+            return fmt::format(" | skill {} on {}", button->id(), duringLabel->text);
+        }
+        return fmt::format(" | skill {} ready", button->id());
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string HudLine(Platform::World& world) {
@@ -91,6 +114,7 @@ std::string HudLine(Platform::World& world) {
         return "";
     }
     std::string line = fmt::format("clock {} | numbers {}", Clock(world), Numbers(*env));
+    line += SkillButton(world);
     float scale = world.time().timeScale();
     if (GamePlay::Func::TimeScaleController::paused) {
         line += " | paused";

@@ -11,8 +11,9 @@ namespace Quorvel::App {
 
 // What the screen of the running game shows, as one line of text for a person reading the
 // runner's output: "loading 64% "tip"" while the loading screen is up; "clock 01:15 | numbers
-// 21, 68 (crit)" in a battle, with "| paused" or "| time scale 0.01" when the game does not
-// run at its normal scale; empty when neither shows. Sprite digits read as the digits.
+// 21, 68 (crit)" in a battle, then the skill button's state ("| skill 2 cd 12.3"), with "| paused"
+// or "| time scale 0.01" when the game does not run at its normal scale; empty when neither shows.
+// Sprite digits read as the digits.
 std::string HudLine(Platform::World& world);
 
 // Prints HudLine ("hud: " first) every `everyFrames` frames when it changed since the last

@@ -10,6 +10,7 @@
 #include "gameplay/enemy/move.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/player/invincible.h"
+#include "gameplay/skill/pole/pole_collector.h"
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
 
@@ -27,6 +28,8 @@ enum ClassType : int {
     kSpeedMod = 5,
     kInvincible = 6,
     kStormTag = 7,
+    kPositive = 8,
+    kNegative = 9,
     kHarmless = 16,
     kFrozenWeak = 17,
 };
@@ -207,6 +210,26 @@ std::shared_ptr<Effect> MakeStormTag(Buff& buff) {
         [report](Live& l) { l.OnDead.RemoveListener(report); });
 }
 
+// Positive and negative alike: the pole that the holder's collector points to gains a user at
+// the start and loses it at the end.
+std::shared_ptr<Effect> MakePoleCharge(Buff& buff) {
+    auto* holder = buff.entity().GetComponent<Skill::Pole::PoleCollector>();
+    if (!holder) {
+        return nullptr;
+    }
+    Platform::Ref<Skill::Pole::PoleCollector> collector(holder);
+    auto change = [collector](int by) {
+        Skill::Pole::PoleCollector* c = collector.get();
+        if (Skill::Pole::Pole* pole = c ? c->pole.get() : nullptr) {
+            pole->setUseageCount(Platform::WrapAdd(pole->useageCount(), by));
+        }
+    };
+    std::shared_ptr<Effect> effect = NewEffect();
+    effect->OnEffectStart = [change] { change(1); };
+    effect->OnEffectEnd = [change] { change(-1); };
+    return effect;
+}
+
 std::shared_ptr<Effect> MakeHarmless(Buff& buff) {
     Live* live = EnemyOf(buff);
     if (!live) {
@@ -247,6 +270,8 @@ const Common::Collections::Map<int, EffectFactory::Maker>& EffectFactory::map() 
         table->Set(kSpeedMod, &MakeSpeedMod);
         table->Set(kInvincible, &MakeInvincible);
         table->Set(kStormTag, &MakeStormTag);
+        table->Set(kPositive, &MakePoleCharge);
+        table->Set(kNegative, &MakePoleCharge);
         table->Set(kHarmless, &MakeHarmless);
         table->Set(kFrozenWeak, &MakeFrozenWeak);
         return table;

@@ -31,6 +31,7 @@ class Generator;
 class Searching;
 }  // namespace Quorvel::Enemy
 namespace Quorvel::Skill {
+class ActiveSkill;
 class Emitter;
 class IBullet;
 }  // namespace Quorvel::Skill
@@ -87,6 +88,8 @@ class Env : public Platform::Component {
     Platform::Ref<GamePlay::Func::InfiniteMap> infiniteMap;
     // The off-screen arrows.
     Platform::Ref<UI::DirectionArrow> directionArrow;
+    // The hero's active skills; created and set by the script layer.
+    std::shared_ptr<Skill::ActiveSkill> activeSkill;
     // The arena rectangle; the hub follows its size changes.
     Platform::Ref<Func::Wall> wall;
     // Battle-wide named counters, and damage dealt per skill id.
@@ -117,6 +120,8 @@ class Env : public Platform::Component {
     Platform::Ref<Enemy::Searching> searching;
     Common::Collections::Map<int, Platform::Ref<Skill::Emitter>> emitters;
     Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> birds;
+    // Bullets the skill graphs keep, by bullet id (the facade's stored bullets).
+    Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> bullets;
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.

@@ -128,6 +128,11 @@ void Res::SetActiveSkillIcon(int skillId, Platform::SpriteRenderer* renderer) co
                              LoadSprite(iconSkills, Kept(cfg_activeskill).Get(skillId).Model()));
 }
 
+void Res::SetActiveSkillIcon(int skillId, Platform::UI::Image* image) const {
+    Common::Utils::SetSprite(image,
+                             LoadSprite(iconSkills, Kept(cfg_activeskill).Get(skillId).Model()));
+}
+
 void Res::SetStatusIcon(int statusId, Platform::SpriteRenderer* renderer) const {
     Common::Utils::SetSprite(renderer,
                              LoadSprite(iconStatus, Kept(cfg_status).Get(statusId).Icon()));

@@ -19,6 +19,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tasks/task.h"
+#include "platform/ui/image.h"
 
 namespace Quorvel {
 
@@ -78,6 +79,7 @@ class Res : public Platform::Component {
     void SetSkillIcon(int skillId, Platform::SpriteRenderer* renderer) const;
     void SetRoleHeadIcon(int skillId, Platform::SpriteRenderer* renderer) const;
     void SetActiveSkillIcon(int skillId, Platform::SpriteRenderer* renderer) const;
+    void SetActiveSkillIcon(int skillId, Platform::UI::Image* image) const;
     void SetStatusIcon(int statusId, Platform::SpriteRenderer* renderer) const;
     // Plays the sound effect under `key` in the current registry's `audios`; logs
     // "PlaySound Key Error:" + key when there is none. Throws std::logic_error without a

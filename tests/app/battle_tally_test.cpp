@@ -47,6 +47,10 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     specials.Note(SpecialFamily::Damage);
     specials.Note(SpecialFamily::Sound);
     specials.Note(SpecialFamily::Sound);
+    Skill::SkillStats& skills = Skill::SkillStats::ins();
+    ++skills.activeCasts;
+    ++skills.spearPickUps;
+    skills.poleLinks += 2;
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemyDead.Trigger(Platform::Ref<Enemy::Base>());
@@ -64,7 +68,8 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
               ", 3 enemies spawned, 1 alive, 1 dead, 0 shots fired, 1 hits, 1 kills, 0 gems "
               "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended, "
               "specials: 1 damage, 0 kill, 0 buff, 0 emit, 0 drop, 0 counter, 0 event, 0 "
-              "trigger, 2 sound");
+              "trigger, 2 sound, skills: 1 active skills used, 0 spear throws, 1 spear pick-ups, "
+              "2 pole links");
 }
 
 }  // namespace

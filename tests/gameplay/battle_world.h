@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -133,7 +134,8 @@ class BattleWorld : public ::testing::Test {
         (void)entries;
     }
 
-    // Every cfg_*.json of the demo as a text asset, cfg_monster replaced by kMonsters.
+    // Every cfg_*.json of the demo as a text asset, cfg_monster replaced by kMonsters and any
+    // table named in tableOverrides by its text there.
     void LoadTables() {
         std::filesystem::path folder =
             std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
@@ -142,7 +144,10 @@ class BattleWorld : public ::testing::Test {
             if (file.path().extension() != ".json" || name.rfind("cfg_", 0) != 0) {
                 continue;
             }
-            std::string text = name == "cfg_monster" ? kMonsters : ReadFile(file.path());
+            auto replaced = tableOverrides.find(name);
+            std::string text = replaced != tableOverrides.end() ? replaced->second
+                               : name == "cfg_monster"          ? kMonsters
+                                                                : ReadFile(file.path());
             tableTexts.push_back(std::make_unique<Platform::TextAsset>(name, text));
             config.jsonAssets.emplace_back(tableTexts.back().get());
         }
@@ -217,6 +222,8 @@ class BattleWorld : public ::testing::Test {
         return dynamic_cast<Quorvel::Enemy::Live*>(task.result().get());
     }
 
+    // Table texts that replace the demo's, by table name; set before SetUp.
+    std::map<std::string, std::string> tableOverrides;
     Platform::LogCapture log;
     Platform::World world;
     Platform::AssetLoader& loader = world.GetSystem<Platform::AssetLoader>();

@@ -8,6 +8,7 @@ const { Battle } = require('./game/battle');
 const { Shot } = require('./game/shot');
 const services = require('./game/ad_flow');
 const buffs = require('./game/buffs');
+const { Skills } = require('./game/skills');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -28,6 +29,7 @@ tool.AddHp = (num) => hero.heal(num);
 tool.AddHpPercent = (num) => hero.heal(Math.ceil((hero.maxHp * num) / 100));
 tool.AddExtraHp = (num) => hero.addExtraHp(num);
 tool.EnemyDrop = (id, pos) => console.log(`bundle: monster ${id} drops at ${pos.x}, ${pos.y}`);
+const skills = new Skills(tool);
 
 async function firstSecond() {
     await clock.seconds(1);
@@ -64,10 +66,11 @@ manager.JsOnUpdate = (dt) => {
     battle.update();
     shot.update();
     elements.update(dt);
+    skills.update();
 };
 manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();
 manager.JsOnApplicationQuit = () =>
     console.log(`bundle: quitting after ${clock.frames} frames, ${hero.describe()}, ` +
-                `${battle.describe()}`);
+                `${battle.describe()}, ${skills.describe()}`);
 manager.JsOnDispose = () => console.log('bundle: disposed');

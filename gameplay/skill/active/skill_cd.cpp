@@ -1,0 +1,64 @@
+#include "gameplay/skill/active/skill_cd.h"
+
+#include "gameplay/skill/active/countdown.h"
+
+namespace Quorvel::Skill {
+
+bool SkillCd::IsCding(int id) const {
+    return cds.contains(id);
+}
+
+void SkillCd::Cd(int id, float time) {
+    if (time == 0) {
+        return;
+    }
+    Countdown::Start(cds, id, time, starts_);
+    EventCdStart.Trigger(id);
+    setEnabled(true);
+}
+
+void SkillCd::Reduce(int id, float time) {
+    if (time == 0 || !IsCding(id)) {
+        return;
+    }
+    cds.Set(id, cds.Get(id) - time);
+    EventCdReduce.Trigger(id);
+}
+
+void SkillCd::Clear(int id) {
+    if (IsCding(id)) {
+        End(id);
+    }
+}
+
+void SkillCd::End(int id) {
+    uint32_t stamp = Countdown::Stamp(starts_, id);
+    EventCdEnd.Trigger(id);
+    Countdown::EndUnlessRestarted(cds, id, stamp, starts_);
+}
+
+void SkillCd::OnUpdate(float deltaTime) {
+    if (cds.empty()) {
+        setEnabled(false);
+        return;
+    }
+    Countdown::CopyIds(cds, ids);
+    for (size_t i = ids.size(); i-- > 0;) {
+        id = ids[i];
+        if (!IsCding(id)) {
+            continue;  // cleared by a listener earlier in this frame
+        }
+        float left = cds.Get(id) - deltaTime;
+        cds.Set(id, left);
+        EventCdProgress.Trigger(id, left);
+        if (left <= 0 && IsCding(id)) {
+            End(id);
+        }
+    }
+}
+
+SkillCd* GetSkillCd(Platform::Entity& entity) {
+    return entity.GetComponent<SkillCd>();
+}
+
+}  // namespace Quorvel::Skill

@@ -1,0 +1,68 @@
+#include "gameplay/skill/active/skill_during.h"
+
+#include "gameplay/hub/env.h"
+#include "gameplay/skill/active/countdown.h"
+
+namespace Quorvel::Skill {
+
+bool SkillDuring::IsDuringing(int id) const {
+    return Durings.contains(id);
+}
+
+void SkillDuring::During(int id, float time) {
+    if (time == 0) {
+        return;
+    }
+    Countdown::Start(Durings, id, time, starts_);
+    EventDuringStart.Trigger(id);
+    setEnabled(true);
+}
+
+void SkillDuring::AddDuring(int id, float time) {
+    if (time == 0 || !IsDuringing(id)) {
+        return;
+    }
+    Durings.Set(id, Durings.Get(id) + time);
+    EventDuringAdd.Trigger(id);
+}
+
+void SkillDuring::Clear(int id) {
+    if (IsDuringing(id)) {
+        End(id);
+    }
+}
+
+void SkillDuring::End(int id) {
+    uint32_t stamp = Countdown::Stamp(starts_, id);
+    if (Env* env = Env::ins()) {
+        env->gameEvent.ActiveSkillOver.Trigger(id);
+    }
+    EventDuringEnd.Trigger(id);
+    Countdown::EndUnlessRestarted(Durings, id, stamp, starts_);
+}
+
+void SkillDuring::OnUpdate(float deltaTime) {
+    if (Durings.empty()) {
+        setEnabled(false);
+        return;
+    }
+    Countdown::CopyIds(Durings, ids);
+    for (size_t i = ids.size(); i-- > 0;) {
+        id = ids[i];
+        if (!IsDuringing(id)) {
+            continue;  // cleared by a listener earlier in this frame
+        }
+        float left = Durings.Get(id) - deltaTime;
+        Durings.Set(id, left);
+        EventDuringProgress.Trigger(id, left);
+        if (left <= 0 && IsDuringing(id)) {
+            End(id);
+        }
+    }
+}
+
+SkillDuring* GetSkillDuring(Platform::Entity& entity) {
+    return entity.GetComponent<SkillDuring>();
+}
+
+}  // namespace Quorvel::Skill
