@@ -86,14 +86,14 @@ TEST_F(BuffsFromScriptsTest, AHolderWithAGraphMachineRaisesItsBuffEventsInTheGra
     Quorvel::Enemy::Live* enemy = SpawnBuffed();
     ASSERT_NE(enemy, nullptr);
     RecordEvents(*enemy);
-    std::unique_ptr<Platform::Graph::GraphAsset> graph = Platform::Graph::GraphAsset::Read(
-        "BuffFlow", R"({ "units": [
+    std::unique_ptr<Platform::Graph::GraphAsset> graph =
+        Platform::Graph::GraphAsset::Read("BuffFlow", R"({ "units": [
           { "id": "added", "unit": "OnCustomEvent", "name": "AddBuff_Burn" },
           { "id": "ended", "unit": "OnCustomEvent", "name": "EndBuff_Burn" },
           { "id": "logAdded", "unit": "Log", "prefix": "graph: ", "inputs": { "message": "on" } },
           { "id": "logEnded", "unit": "Log", "prefix": "graph: ", "inputs": { "message": "off" } }
         ], "flow": [ ["added.trigger", "logAdded.enter"], ["ended.trigger", "logEnded.enter"] ] })",
-        "BuffFlow", registry);
+                                          "BuffFlow", registry);
     auto* machine = enemy->entity().AddComponent<Platform::Graph::GraphMachine>(
         [&](Platform::Graph::GraphMachine& m) { m.graph = graph.get(); });
     enemy->buffTarget->flow = machine;
