@@ -6,6 +6,8 @@
 
 #include "gameplay/hub/env.h"
 #include "gameplay/player/get_damage.h"
+#include "platform/core/checked.h"
+#include "script_host/tool/js_tool.h"
 
 namespace Quorvel::App {
 
@@ -27,13 +29,35 @@ void HeroTally::Watch() {
         last_ = at;
         damageSource_ = hero->GetComponent<Player::GetDamage>();
         onDamage_ = [this](int points) { damage_ += points; };
-        if (Player::GetDamage* source = damageSource_.get()) {
-            source->OnDamage.Add(onDamage_);
-        }
+        ListenToDamage();
+        ReadHitPoints();
         return;
     }
     distance_ += glm::length(at - last_);
     last_ = at;
+    ListenToDamage();
+    ReadHitPoints();
+}
+
+void HeroTally::ListenToDamage() {
+    // The script layer assigns OnDamage, which replaces every listener: listen again after it.
+    if (Player::GetDamage* source = damageSource_.get()) {
+        source->OnDamage.Remove(onDamage_);
+        source->OnDamage.Add(onDamage_);
+    }
+}
+
+void HeroTally::ReadHitPoints() {
+    JsTool* tool = JsTool::ins();
+    if (!tool || !tool->GetRoleAttr) {
+        return;
+    }
+    // Until the bundle answers, role attributes read 0: no hit points to show yet.
+    int maxHp = Platform::TruncateToInt(tool->GetRoleAttr("maxHp"));
+    if (maxHp > 0) {
+        hp_ = Platform::TruncateToInt(tool->GetRoleAttr("hp"));
+        maxHp_ = maxHp;
+    }
 }
 
 void HeroTally::Unwatch() {
@@ -48,7 +72,12 @@ std::string HeroTally::Summary() const {
     if (!sawHero_) {
         return {};
     }
-    return fmt::format(", hero walked {:.1f} units, took {} damage", distance_, damage_);
+    std::string summary =
+        fmt::format(", hero walked {:.1f} units, took {} damage", distance_, damage_);
+    if (hp_ >= 0) {
+        summary += fmt::format(", hero hp {}/{}", hp_, maxHp_);
+    }
+    return summary;
 }
 
 }  // namespace Quorvel::App

@@ -18,7 +18,8 @@ class GetDamage;
 namespace Quorvel::App {
 
 // Follows the hero of the current battle for the runner's summary line: the distance it walked
-// (world units, summed frame by frame) and the damage reported to the script layer.
+// (world units, summed frame by frame), the damage reported to the script layer and the hit
+// points the script layer answers for the hero (role attributes "hp" and "maxHp").
 class HeroTally {
   public:
     HeroTally() = default;
@@ -30,11 +31,17 @@ class HeroTally {
     void Watch();
     double distance() const { return distance_; }
     int64_t damage() const { return damage_; }
-    // ", hero walked X units, took D damage", or empty when no battle had a hero.
+    // The hero's hit points at the last Watch whose script layer answered "maxHp" above 0;
+    // -1 before.
+    int hp() const { return hp_; }
+    // ", hero walked X units, took D damage" and, once the script layer answered,
+    // ", hero hp H/M"; empty when no battle had a hero.
     std::string Summary() const;
 
   private:
     void Unwatch();
+    void ListenToDamage();
+    void ReadHitPoints();
 
     Platform::Ref<Platform::Entity> hero_;
     Platform::Ref<Player::GetDamage> damageSource_;
@@ -42,6 +49,8 @@ class HeroTally {
     bool sawHero_ = false;
     double distance_ = 0;
     int64_t damage_ = 0;
+    int hp_ = -1;
+    int maxHp_ = -1;
     Platform::Function<void(int)> onDamage_;
 };
 

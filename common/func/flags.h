@@ -2,13 +2,15 @@
 
 #include <unordered_set>
 
+#include "platform/reflect/markers.h"
+
 namespace Common::Func {
 
-// A set of keys.
+// A set of keys. Scripts reach it through Set, Clear and Has.
 template <class K>
 class Flags {
   public:
-    std::unordered_set<K> flags;
+    QUORVEL_HIDDEN std::unordered_set<K> flags;
 
     // Adds `key`; no effect when present.
     void Set(const K& key) { flags.insert(key); }

@@ -8,6 +8,7 @@
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/graph/graph_machine.h"
 #include "platform/tasks/scheduler.h"
 #include "script_host/tool/js_tool.h"
 
@@ -197,7 +198,12 @@ void Buff::RemoveEffect(const std::shared_ptr<Effect>& effect) {
 
 void Buff::RaiseEvent(const std::string& prefix) {
     BuffTarget* t = _target.get();
-    if (t && t->eventTarget) {
+    if (!t) {
+        return;
+    }
+    if (Platform::Graph::GraphMachine* flow = t->flow.get()) {
+        Platform::Graph::GraphMachine::Trigger(&flow->entity(), prefix + buffName, {});
+    } else if (t->eventTarget) {
         t->eventTarget->Trigger(prefix + buffName);
     }
 }

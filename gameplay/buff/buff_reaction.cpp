@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/utils/waits.h"
 #include "gameplay/buff/arg_lease.h"
 #include "gameplay/buff/buff_ids.h"
 #include "gameplay/buff/buff_target.h"
@@ -9,6 +10,7 @@
 #include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/enemy/processors/settings_asset.h"
 #include "gameplay/hub/env.h"
+#include "gameplay/skill/emitter.h"
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
 #include "script_host/tool/js_tool.h"
@@ -30,6 +32,32 @@ void Rebuild() {
         BuffReaction::mapProcess.Set(p.sp, entry.item);
         BuffReaction::GetReactionSps(p.buff1, p.buff2).push_back(p.sp);
         BuffReaction::GetReactionSps(p.buff2, p.buff1).push_back(p.sp);
+    }
+}
+
+// One bullet of emitter `emitterId` at the target's position; false when the hub lacks it.
+bool FireAt(int emitterId, const BuffTarget& target) {
+    Env* env = Env::ins();
+    Skill::Emitter* emitter = env ? env->emitters.Get(emitterId).get() : nullptr;
+    if (!emitter) {
+        return false;
+    }
+    emitter->CreateBullet(target.transform().position());
+    return true;
+}
+
+Platform::Task<void> RunDropBullets(Platform::Ref<BuffTarget> target,
+                                    std::vector<BuffReaction::DropBullets::Arg> series) {
+    for (const BuffReaction::DropBullets::Arg& arg : series) {
+        BuffTarget* at = target.get();
+        Env* hub = Env::ins();
+        if (!at || !hub) {
+            co_return;
+        }
+        if (!FireAt(arg.id, *at) || arg.duration <= 0) {
+            continue;
+        }
+        co_await Common::Utils::Delay(hub, arg.duration).task;
     }
 }
 
@@ -71,7 +99,11 @@ Platform::Task<void> RunIceBroken1(Platform::Ref<Enemy::Live> enemy, int execute
     }
     int percent = Platform::CheckedDiv(Platform::WrapMul(live->hp(), 100), live->maxHp);
     if (percent < executePercent) {
+        int left = live->hp();
         live->Execute();
+        if (Enemy::Live* executed = enemy.get()) {
+            executed->ShowDamage(left, 0, false);
+        }
     }
 }
 
@@ -142,7 +174,10 @@ bool BuffReaction::Check(BuffTarget* target, int buffId) {
     return false;
 }
 
-void BuffReaction::DropBulletRecover::Process(BuffTarget*) {
+void BuffReaction::DropBulletRecover::Process(BuffTarget* target) {
+    if (target) {
+        FireAt(emitterId, *target);
+    }
     if (JsTool* tool = JsTool::ins()) {
         tool->AddHpPercent(recover);
     }
@@ -153,6 +188,7 @@ void BuffReaction::DropBulletSwim::Process(BuffTarget* target) {
     if (!target || !env) {
         return;
     }
+    FireAt(emitterId, *target);
     std::vector<Platform::Ref<Platform::Collider2D>> found =
         env->CircleOverlap(glm::vec2(target->transform().position()), radius);
     for (size_t i = found.size(); i-- > 0;) {
@@ -168,6 +204,12 @@ void BuffReaction::DropBulletSwim::Process(BuffTarget* target) {
                 arg.duration = seconds;
                 arg.overlay = 0;
             }));
+    }
+}
+
+void BuffReaction::DropBullets::Process(BuffTarget* target) {
+    if (target) {
+        RunDropBullets(Platform::Ref<BuffTarget>(target), emitters);
     }
 }
 

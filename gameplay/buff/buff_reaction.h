@@ -35,10 +35,11 @@ class BuffReaction : public Platform::Object {
         virtual void Process(BuffTarget* target) { (void)target; }
     };
 
-    // The bullet steps of the reactions need the battle's emitters, which the hub does not
-    // hold yet: every kind fires nothing, as for an emitter id that the hub lacks.
+    // A bullet step fires one bullet of the emitter of that id in Env.emitters at the target's
+    // position (Emitter::CreateBullet); an id the hub lacks fires nothing.
 
-    // Heals the hero by `recover` percent (JsTool::AddHpPercent).
+    // One bullet of `emitterId` at the target, then heals the hero by `recover` percent
+    // (JsTool::AddHpPercent).
     class DropBulletRecover : public SpProcess {
       public:
         int emitterId = 0;
@@ -46,8 +47,9 @@ class BuffReaction : public Platform::Object {
         void Process(BuffTarget* target) override;
     };
 
-    // Adds buff 20008 (swim) for `swimDuration` seconds, overlay 0, to every buff holder whose
-    // enemy body lies within `radius` of the target, from the last found to the first.
+    // One bullet of `emitterId` at the target, then buff 20008 (swim) for `swimDuration`
+    // seconds, overlay 0, on every buff holder whose enemy body lies within `radius` of the
+    // target, from the last found to the first.
     class DropBulletSwim : public SpProcess {
       public:
         int emitterId = 0;
@@ -73,8 +75,10 @@ class BuffReaction : public Platform::Object {
         void Process(BuffTarget* target) override;
     };
 
-    // A timed series of bullets at the target; with no emitter found, every entry is skipped
-    // without a wait.
+    // A timed series of bullets at the target's current position: for each entry in order, one
+    // bullet of its emitter, then a wait of `duration` seconds of game time hosted on the hub
+    // when above 0. An entry whose emitter the hub lacks is skipped without a wait; the series
+    // stops with the hub or the target.
     class DropBullets : public SpProcess {
       public:
         class Arg {
@@ -85,6 +89,7 @@ class BuffReaction : public Platform::Object {
             float duration = 0;
         };
         std::vector<Arg> emitters;
+        void Process(BuffTarget* target) override;
     };
 
     // For a new buff id: the partner ids in the order first registered, each with the

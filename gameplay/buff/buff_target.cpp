@@ -75,28 +75,28 @@ bool BuffTarget::AddBuff(Buff* buff) {
     if (!buff) {
         return false;
     }
-    if (Platform::Ref<Buff>* held = map.Find(buff->buffName)) {
+    if (Platform::Ref<Buff>* held = held_.Find(buff->buffName)) {
         if (*held) {
             return false;
         }
         // A buff destroyed with its object without ending leaves nothing to keep.
-        map.Erase(buff->buffName);
+        held_.Erase(buff->buffName);
     }
-    return map.Insert(buff->buffName, Platform::Ref<Buff>(buff));
+    return held_.Insert(buff->buffName, Platform::Ref<Buff>(buff));
 }
 
 void BuffTarget::RemoveBuff(Buff* buff) {
     if (!buff) {
         return;
     }
-    Platform::Ref<Buff>* held = map.Find(buff->buffName);
+    Platform::Ref<Buff>* held = held_.Find(buff->buffName);
     if (held && (!*held || held->get() == buff)) {
-        map.Erase(buff->buffName);
+        held_.Erase(buff->buffName);
     }
 }
 
 Buff* BuffTarget::GetBuff(const std::string& buffName) const {
-    const Platform::Ref<Buff>* held = map.Find(buffName);
+    const Platform::Ref<Buff>* held = held_.Find(buffName);
     return held ? held->get() : nullptr;
 }
 
@@ -141,10 +141,20 @@ void BuffTarget::EndTag(int buffId) {
     EndTag(BuffRecord(buffId).Model());
 }
 
+std::vector<std::pair<std::string, Buff*>> BuffTarget::map() const {
+    std::vector<std::pair<std::string, Buff*>> held;
+    for (const auto& entry : held_.entries()) {
+        if (Buff* buff = entry.val.get()) {
+            held.emplace_back(entry.key, buff);
+        }
+    }
+    return held;
+}
+
 std::vector<Platform::Ref<Buff>> BuffTarget::HeldInOrder() const {
     std::vector<Platform::Ref<Buff>> held;
-    held.reserve(map.size());
-    for (const auto& entry : map.entries()) {
+    held.reserve(held_.size());
+    for (const auto& entry : held_.entries()) {
         held.push_back(entry.val);
     }
     return held;
@@ -163,7 +173,7 @@ void BuffTarget::EndAllBuffs() {
 
 Common::Func::Flags<std::string> BuffTarget::EndAllBuffsWithFlags() {
     Common::Func::Flags<std::string> names;
-    for (const auto& entry : map.entries()) {
+    for (const auto& entry : held_.entries()) {
         if (entry.val) {
             names.Set(entry.key);
         }

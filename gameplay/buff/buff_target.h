@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/collections/map.h"
@@ -12,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
+#include "platform/graph/graph_machine.h"
 #include "platform/reflect/markers.h"
 
 namespace GamePlay::Func {
@@ -24,21 +26,26 @@ class Buff;
 class BuffReaction;
 
 // The buffs of one object (an enemy or the hero): at most one buff per name, kept in the
-// order of their first add. While disabled it refuses every add. Its buff events go to
-// `eventTarget`. Main thread only.
+// order of their first add. While disabled it refuses every add. Its buff events go to the
+// graph machine `flow` when there is one, else to `eventTarget`. Main thread only.
 class BuffTarget : public Platform::Component {
   public:
-    // Where "AddBuff_" + name and "EndBuff_" + name are raised (settings); may be nothing.
+    // The object's graph machine (settings); when set, "AddBuff_" + name and "EndBuff_" + name
+    // are custom events without arguments of the graphs on its scene object.
+    Platform::Ref<Platform::Graph::GraphMachine> flow;
+    // Where the buff events are raised without a `flow` (settings); may be nothing.
     Platform::Ref<Common::Event::EventTarget> eventTarget;
     // The anchors the buff visuals hang under (settings).
     Platform::Ref<GamePlay::Func::AvatarPos> avatarPos;
-    // The held buffs by name, in the order of their first add.
-    QUORVEL_HIDDEN OrderedMap<std::string, Platform::Ref<Buff>> map;
     // Per buff name, the visual action run when a buff of that name starts and when it ends.
     Common::Collections::Map<std::string, Platform::Function<void()>> AddStatePerformActions;
     Common::Collections::Map<std::string, Platform::Function<void()>> RemoveStatePerformActions;
     // The reaction table ("buffReaction"), taken when the component is created.
     Platform::Ref<BuffReaction> reaction;
+
+    // The held buffs by name in the order of their first add, as pairs [name, buff] made at
+    // the call.
+    std::vector<std::pair<std::string, Buff*>> map() const;
 
     // When enabled: a pooled request for `buffId` with the defaults, then the add path.
     void AddBuff(int buffId);
@@ -72,7 +79,7 @@ class BuffTarget : public Platform::Component {
     // force-ended stay. Buffs added by effects during the walk are not part of it.
     void EndAllBuffs();
     // The same; returns the names of every buff held when it started, also those that stay.
-    QUORVEL_HIDDEN Common::Func::Flags<std::string> EndAllBuffsWithFlags();
+    Common::Func::Flags<std::string> EndAllBuffsWithFlags();
     // Run the start or end visual action registered for the buff's name, if any.
     void AddBuffPerformAction(Buff* buff);
     void RemoveBuffPerformAction(Buff* buff);
@@ -84,6 +91,9 @@ class BuffTarget : public Platform::Component {
     void Add(std::shared_ptr<Tool::AddBuffArg> arg,
              void (*make)(std::shared_ptr<Tool::AddBuffArg>));
     std::vector<Platform::Ref<Buff>> HeldInOrder() const;
+
+    // The held buffs by name, in the order of their first add.
+    OrderedMap<std::string, Platform::Ref<Buff>> held_;
 };
 
 // On a collider's object: the buff target its touches reach (settings).

@@ -59,6 +59,9 @@ Platform::Task<void> Bleed(Platform::Ref<Buff> buff, Platform::Ref<Live> enemy, 
     while (!Gone(buff, enemy)) {
         Live::DamageData hit{damage, element, 0, 0};
         enemy.get()->GetDamage(hit);
+        if (Live* live = enemy.get()) {
+            live->ShowDamage(hit.val, element, false);
+        }
         if (Gone(buff, enemy)) {
             co_return;
         }

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "common/utils/geometry.h"
+#include "common/utils/text.h"
 #include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/stage/avatar_pos.h"
+#include "gameplay/stage/flow_up_number.h"
 #include "platform/core/checked.h"
 #include "platform/tasks/scheduler.h"
 
@@ -27,6 +29,25 @@ bool Contains(const Platform::Rect& rect, glm::vec2 point) {
 
 }  // namespace
 
+const Common::Collections::Map<int, Platform::Color> Live::damageColor = [] {
+    Common::Collections::Map<int, Platform::Color> colors;
+    colors.Set(0, Platform::Color(1, 1, 1, 1));
+    colors.Set(1, Common::Utils::HexToColor("#FF6161"));
+    colors.Set(2, Common::Utils::HexToColor("#80DCFF"));
+    colors.Set(3, Common::Utils::HexToColor("#D780FF"));
+    return colors;
+}();
+
+void Live::ShowDamage(int damage, int element, bool crti) {
+    GamePlay::Func::FlowUpNumber* numbers = flowUpNumber.get();
+    if (damage <= 0 || !showDamge || !numbers) {
+        return;
+    }
+    Platform::Collider2D* avatar = colliderAvatar.get();
+    glm::vec3 at = avatar ? avatar->transform().position() : transform().position();
+    numbers->AddNumber(at, Common::Utils::SpriteTextNumber(damage), damageColor.Get(element), crti);
+}
+
 void Live::OnCreate() {
     Base::OnCreate();
     Platform::Entity& self = entity();
@@ -39,6 +60,9 @@ void Live::OnCreate() {
     Move* own = self.GetComponent<Move>();
     move = Platform::Ref<Move>(own ? own : self.AddComponent<Move>());
     buffTarget = Platform::Ref<Buff::BuffTarget>(self.GetComponent<Buff::BuffTarget>());
+    if (Env* hub = env.get()) {
+        flowUpNumber = hub->flowUpNumber;
+    }
     if (Buff::BuffTarget* buffs = buffTarget.get()) {
         buffs->setEnabled(false);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/collections/map.h"
 #include "common/event/event.h"
 #include "common/event/event_target.h"
 #include "common/func/counter.h"
@@ -17,10 +18,12 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/reflect/markers.h"
+#include "platform/render/color.h"
 #include "platform/tasks/task.h"
 
 namespace GamePlay::Func {
 class AvatarPos;
+class FlowUpNumber;
 }  // namespace GamePlay::Func
 
 namespace Quorvel::Enemy {
@@ -44,6 +47,8 @@ class Live : public Base {
     // Mass of a held enemy, kilograms.
     static constexpr float kHeldMass = 10000;
 
+    // Show floating damage numbers (settings).
+    bool showDamge = true;
     // The hit collider (settings); its object is switched off at death.
     Platform::Ref<Platform::Collider2D> colliderAvatar;
     // The body and the collider that pushes against other bodies, found on the object.
@@ -56,6 +61,11 @@ class Live : public Base {
     Platform::Ref<GamePlay::Func::AvatarPos> avatarPos;
     // The buffs of this enemy, found when the enemy is made; disabled outside its lives.
     Platform::Ref<Buff::BuffTarget> buffTarget;
+    // The battle's floating numbers (Env.flowUpNumber), taken when the enemy is made.
+    Platform::Ref<GamePlay::Func::FlowUpNumber> flowUpNumber;
+    // The colour of the floating numbers per cfg::ElementType: normal white, fire "#FF6161",
+    // ice "#80DCFF", thunder "#D780FF"; other elements have none.
+    static const Common::Collections::Map<int, Platform::Color> damageColor;
     // The names of the buffs held at death; nothing while alive.
     QUORVEL_HIDDEN std::shared_ptr<Common::Func::Flags<std::string>> dirtyBuffList;
     bool _isDying = false;
@@ -107,6 +117,10 @@ class Live : public Base {
     void GetDamage(DamageData& data);
     // Lowers the hit points by `damage` (death at 0 or below), then OnHit; no battle event.
     void GetDamage(int damage);
+    // The floating number of a hit: `damage` in sprite digits in the colour of `element` at the
+    // hit collider, the critical clip when `crti`. Nothing at 0 or below, while `showDamge` is
+    // off or without the hub's numbers. Callers pass the value after resistance.
+    void ShowDamage(int damage, int element, bool crti);
     // Raises "OnExecute" on the enemy's event hub, then deals maxHp + 100.
     void Execute();
     // Ends the life without a death: the death's steps up to the colliders, no EnemyDead.

@@ -1,6 +1,7 @@
 #include "gameplay/enemy/searching.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -11,6 +12,7 @@
 #include "gameplay/hub/env.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/camera/camera.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/tasks/scheduler.h"
 
@@ -30,6 +32,14 @@ Platform::Entity* BodyOf(Live& enemy) {
 
 void Searching::OnCreate() {
     env_ = Platform::Ref<Env>(Env::ins());
+    // A search per frame (or per call, at 0) would never rest: such settings get the default.
+    if (!(interval > 0) || !std::isfinite(interval)) {
+        Platform::Log::WarningF(
+            "Searching: interval {} on {} is not a positive number of seconds; "
+            "searching every {} s",
+            interval, entity().name(), kDefaultInterval);
+        interval = kDefaultInterval;
+    }
     Platform::InvokeRepeating(*this, "Search", interval, interval, [this] { Search(); });
 }
 

@@ -40,9 +40,11 @@ class Searching : public Platform::Component {
     // Raised after every search, and when the high boss changed.
     Common::Event::Event<> EventSearch;
     Common::Event::Event<> EventHighBoss;
+    static constexpr float kDefaultInterval = 1;
+
     // Seconds between two searches (settings); the first search runs one interval after the
-    // component is made.
-    float interval = 1;
+    // component is made. A value that is not above 0 is replaced by kDefaultInterval (logged).
+    float interval = kDefaultInterval;
     // The "Body" anchors of the last search's enemies, nearest first (the enemy's own object
     // for an enemy without that anchor); copied at each search.
     std::vector<Platform::Ref<Platform::Entity>> arrEnemiesBody;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gameplay/buff/buff_ids.h"
 #include "gameplay/buff/buff_target.h"
+#include "gameplay/buff/hit_flash.h"
 #include "gameplay/move/move_to_target.h"
 
 namespace Quorvel::Enemy {
@@ -35,15 +35,7 @@ void Sprite::OnInitHandler(int) {
 }
 
 void Sprite::OnHitHandler(int) {
-    if (Buff::BuffTarget* buffs = buffTarget.get()) {
-        buffs->AddBuff(Common::Func::ClassPool::Create<Buff::Tool::AddBuffArg>(
-            [](Buff::Tool::AddBuffArg& arg) {
-                arg.id = Buff::kHitFlashId;
-                arg.duration = Buff::kHitFlashSeconds;
-                arg.overlay = 0;
-                arg.isNeedForceEnd = false;
-            }));
-    }
+    Buff::AddHitFlash(buffTarget.get());
     if (eventTarget) {
         eventTarget->Trigger("OnHit");
     }

@@ -1,6 +1,8 @@
 #include "gameplay/player/get_damage.h"
 
 #include "common/physics2d/collision_relays.h"
+#include "gameplay/buff/buff_target.h"
+#include "gameplay/buff/hit_flash.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/player/invincible.h"
@@ -27,6 +29,7 @@ Platform::Entity* OtherObject(const Platform::Collision2D& collision) {
 }  // namespace
 
 void GetDamage::GetSpecialDamage(int damage) {
+    Buff::AddHitFlash(buffTarget.get());
     if (!OnDamage.empty()) {
         OnDamage.Invoke(damage);
     }
@@ -34,6 +37,7 @@ void GetDamage::GetSpecialDamage(int damage) {
 
 void GetDamage::OnCreate() {
     env = Env::ins();
+    buffTarget = entity().GetComponent<Buff::BuffTarget>();
     colEnter = entity().GetComponent<Common::Physics2D::CollisionEnter>();
     onContact_ =
         Platform::Function<void(const Platform::Collision2D&)>::Bind(this, &GetDamage::OnContact);

@@ -12,6 +12,9 @@ class Env;
 namespace Quorvel::Enemy {
 class Base;
 }
+namespace Quorvel::Buff {
+class BuffTarget;
+}
 
 namespace Quorvel::Player {
 
@@ -27,6 +30,8 @@ class GetDamage : public Platform::Component {
     EventOnDamage OnDamage;
     // The factor enemy bullets apply to their damage on the hero.
     float bulletHarmReduce = 1;
+    // The hero's buff holder, found on its object when created; nothing without one.
+    Platform::Ref<Buff::BuffTarget> buffTarget;
     // The hero's collision relay, found when created.
     Platform::Ref<Common::Physics2D::CollisionEnter> colEnter;
     // The last object hit that carries an enemy, or none.
@@ -39,7 +44,8 @@ class GetDamage : public Platform::Component {
     // The safe interval is running.
     bool isDamageSafe = false;
 
-    // Reports `damage` hit points through OnDamage, when it is set.
+    // Adds the hit flash (buff 20006, 0.15 s) to `buffTarget`, then reports `damage` hit points
+    // through OnDamage, when it is set. Enemy bullets and graph units call it too.
     void GetSpecialDamage(int damage);
 
     void OnCreate() override;

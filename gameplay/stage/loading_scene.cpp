@@ -128,6 +128,26 @@ Platform::Task<bool> LoadingScene::BlackOut() {
     co_return true;
 }
 
+uint64_t LoadingScene::StartLoad(const std::string& key, bool activateOnLoad,
+                                 Platform::Task<void>& loaded) {
+    Platform::SceneHandle handle = Common::Resource::Mgr::LoadScene(
+        key, Platform::SceneLoadMode::Single, activateOnLoad, kLoadPriority);
+    loaded = handle.task();
+    uint64_t id = ++nextLoad_;
+    loads_.push_back({id, std::move(handle)});
+    return id;
+}
+
+const Platform::SceneHandle* LoadingScene::Kept(uint64_t id) const {
+    auto found = std::find_if(loads_.begin(), loads_.end(),
+                              [id](const RunningLoad& load) { return load.id == id; });
+    return found == loads_.end() ? nullptr : &found->handle;
+}
+
+void LoadingScene::Forget(uint64_t id) {
+    std::erase_if(loads_, [id](const RunningLoad& load) { return load.id == id; });
+}
+
 Platform::Task<bool> LoadingScene::AsyncLoad(std::string key) {
     return RunLoad(Platform::Ref<LoadingScene>(this), std::move(key));
 }
@@ -140,9 +160,10 @@ Platform::Task<bool> LoadingScene::RunLoad(Platform::Ref<LoadingScene> self, std
     self->setRunning(true);
     self->SetTips(key);
     self->ShowSubContent();
-    Platform::SceneHandle handle = Common::Resource::Mgr::LoadScene(
-        key, Platform::SceneLoadMode::Single, false, kLoadPriority);
-    self->asyncHandle = handle;
+    // Only tasks in this frame, never the handle (see RunningLoad).
+    Platform::Task<void> loaded;
+    const uint64_t load = self->StartLoad(key, false, loaded);
+    self->asyncHandle = *self->Kept(load);
     if (self->source) {
         // The load it followed goes on without the slider rather than waiting for good.
         self->source->TrySetResult(true);
@@ -153,22 +174,28 @@ Platform::Task<bool> LoadingScene::RunLoad(Platform::Ref<LoadingScene> self, std
     // swallow every touch for good.
     std::exception_ptr failure;
     try {
-        co_await handle.task();
-        if (self) {
-            self->scene = handle;
+        co_await loaded;
+        if (const Platform::SceneHandle* handle = self ? self->Kept(load) : nullptr) {
+            self->scene = *handle;
         }
         co_await caughtUp;
-        if (self) {
-            self->setEnabled(false);
+        const Platform::SceneHandle* handle = self ? self->Kept(load) : nullptr;
+        if (!handle) {
+            co_return false;
         }
-        co_await handle.ActivateAsync();
+        self->setEnabled(false);
+        Platform::Task<void> activated = handle->ActivateAsync();
+        co_await activated;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        if (LoadingScene* screen = self.get()) {
+    if (LoadingScene* screen = self.get()) {
+        screen->Forget(load);
+        if (failure) {
             screen->setRunning(false);
         }
+    }
+    if (failure) {
         std::rethrow_exception(failure);
     }
     if (!self) {
@@ -188,18 +215,20 @@ Platform::Task<bool> LoadingScene::RunLoad(Platform::Ref<LoadingScene> self, std
 
 Platform::Task<bool> LoadingScene::RunQuietLoad(Platform::Ref<LoadingScene> self, std::string key) {
     self->AddTouchHold(1);
-    Platform::SceneHandle handle =
-        Common::Resource::Mgr::LoadScene(key, Platform::SceneLoadMode::Single, true, kLoadPriority);
+    // Only the task in this frame, never the handle (see RunningLoad).
+    Platform::Task<void> loaded;
+    const uint64_t load = self->StartLoad(key, true, loaded);
     std::exception_ptr failure;
     try {
-        co_await handle.task();
+        co_await loaded;
     } catch (...) {
         failure = std::current_exception();
     }
     if (LoadingScene* screen = self.get()) {
-        if (!failure) {
-            screen->scene = handle;
+        if (const Platform::SceneHandle* handle = screen->Kept(load); handle && !failure) {
+            screen->scene = *handle;
         }
+        screen->Forget(load);
         screen->AddTouchHold(-1);
     }
     if (failure) {

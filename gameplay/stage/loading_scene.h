@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/animation/clip_player_by_name.h"
 #include "common/func/map_list.h"
@@ -90,12 +92,28 @@ class LoadingScene : public Platform::Component {
     void OnDestroy() override;
 
   private:
+    // A running load's handle. The screen keeps it, not the load's coroutine: the handle's
+    // request owns the sources of the tasks that coroutine awaits, which own the suspended
+    // coroutine, so a coroutine holding its handle would keep itself alive for good once the
+    // loader let go of the request (when the world ends mid-load).
+    struct RunningLoad {
+        uint64_t id = 0;
+        Platform::SceneHandle handle;
+    };
+
+    // Starts the scene load of `key`, kept under a new id in `loads_`; `loaded` gets its task.
+    uint64_t StartLoad(const std::string& key, bool activateOnLoad, Platform::Task<void>& loaded);
+    // The kept handle of load `id`, or nothing; for the current call.
+    const Platform::SceneHandle* Kept(uint64_t id) const;
+    void Forget(uint64_t id);
     void AddTouchHold(int delta);
     Platform::AnimationState* PlayFromStart(const std::string& clipName);
     static Platform::Task<bool> RunLoad(Platform::Ref<LoadingScene> self, std::string key);
     static Platform::Task<bool> RunQuietLoad(Platform::Ref<LoadingScene> self, std::string key);
 
     static inline Platform::Ref<LoadingScene> ins_;
+    std::vector<RunningLoad> loads_;
+    uint64_t nextLoad_ = 0;
 };
 
 }  // namespace GamePlay::Func

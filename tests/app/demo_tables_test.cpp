@@ -5,7 +5,6 @@
 #include "app/game_start.h"
 #include "common/event/global_event.h"
 #include "config/loader/config.h"
-#include "gameplay/hub/env.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/reflect/process_registry.h"
@@ -40,11 +39,6 @@ TEST(DemoTables, TheDemoLoadsItsTablesThroughTheCatalogueWhenTheStartSceneIsUp) 
         world.Tick(0.02f);
     }
     Common::Event::GlobalEvent::ResidentTemplateLoaded->RemoveListener(residents);
-    // Lets the bundle's battle load finish: a world destroyed while a script still awaits a
-    // scene load leaves the pending promise and its task holding each other.
-    for (int i = 0; i < 900 && !Quorvel::Env::ins(); ++i) {
-        world.Tick(0.02f);
-    }
 
     ASSERT_NE(GamePlay::Setting::Config::tables, nullptr);
     EXPECT_TRUE(tablesBeforeResidents);

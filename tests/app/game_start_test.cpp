@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/event/global_event.h"
-#include "gameplay/hub/env.h"
 #include "platform/assets/catalog.h"
 #include "platform/assets/content_folder.h"
 #include "platform/core/log.h"
@@ -114,11 +113,6 @@ TEST(DemoContentTest, StartUpOnTheDemoReachesTheResidentObjects) {
         world.Tick(0.02f);
     }
     Common::Event::GlobalEvent::ResidentTemplateLoaded->RemoveListener(count);
-    // Lets the bundle's battle load finish: a world destroyed while a script still awaits a
-    // scene load leaves the pending promise and its task holding each other.
-    for (int i = 0; i < 900 && !Quorvel::Env::ins(); ++i) {
-        world.Tick(0.02f);
-    }
     EXPECT_EQ(residentsLoaded, 1);
     EXPECT_TRUE(log.Contains("常驻预制体加载完毕"));
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty())

@@ -31,7 +31,7 @@ class HudRunTest : public ::testing::Test {
         fs::path err = scratch->root() / "err.txt";
         std::string command = std::string("'") + QUORVEL_RUNNER + "' run '" +
                               (fs::path(QUORVEL_SOURCE_DIR) / "content/demo").string() +
-                              "' --frames 600 --hud >'" + out.string() + "' 2>'" + err.string() +
+                              "' --frames 900 --hud >'" + out.string() + "' 2>'" + err.string() +
                               "'";
         exitCode = std::system(command.c_str());
         printed = ReadText(out);
@@ -59,12 +59,14 @@ TEST_F(HudRunTest, TheLoadingScreenShowsATipOfTheBattleFromTheTipsTable) {
     EXPECT_NE(logged.find("bundle: Battle is up, the loading screen is down"), std::string::npos);
 }
 
-TEST_F(HudRunTest, TheClockAndTheFloatingNumbersOfTheScriptedHitsAreShown) {
+TEST_F(HudRunTest, TheClockAndTheFloatingNumbersOfTheHitsAreShown) {
     EXPECT_TRUE(Printed("hud: clock 00:01 | numbers ")) << printed;
     EXPECT_TRUE(Printed("hud: clock 00:05 | numbers ")) << printed;
-    EXPECT_TRUE(Printed("(crit)")) << printed;
-    // Sprite digits read as digits.
-    EXPECT_TRUE(Printed("numbers 21")) << printed;
+    // Sprite digits read as digits: an ember bolt's 12, its critical 18 (x 1.5) and the burn's
+    // ticks of 5.
+    EXPECT_TRUE(Printed("numbers 12")) << printed;
+    EXPECT_TRUE(Printed("18 (crit)")) << printed;
+    EXPECT_TRUE(Printed("numbers 5")) << printed;
     EXPECT_EQ(printed.find("<sprite="), std::string::npos);
 }
 

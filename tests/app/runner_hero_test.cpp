@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,27 @@ TEST(RunnerHeroTest, TheDemoHeroWalksUnderTheScriptedInput) {
     EXPECT_GT(std::stod(summary.substr(at + walked.size(), units - at - walked.size())), 8.0)
         << summary;
     EXPECT_NE(summary.find("damage"), std::string::npos) << summary;
+}
+
+// The number in `summary` right after `label`, or -1.
+int NumberAfter(const std::string& summary, const std::string& label) {
+    size_t at = summary.find(label);
+    return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + label.size());
+}
+
+TEST(RunnerHeroTest, TheBundleLowersTheHerosHitPointsByTheDamageReported) {
+    TestSupport::TempContent scratch;
+    std::string summary = DemoSummary(1800, scratch.root());
+    int taken = NumberAfter(summary, ", took ");
+    int hp = NumberAfter(summary, ", hero hp ");
+    int maxHp = NumberAfter(summary, ", hero hp " + std::to_string(hp) + "/");
+    ASSERT_GE(taken, 0) << summary;
+    EXPECT_GT(taken, 0) << "the enemies reach the hero: " << summary;
+    EXPECT_EQ(maxHp, 100) << summary;
+    // Heals (life steal, the reaction's recovery) only ever add back, up to the maximum.
+    EXPECT_GE(hp, std::max(0, maxHp - taken)) << summary;
+    EXPECT_LE(hp, maxHp) << summary;
+    EXPECT_LT(hp, maxHp) << summary;
 }
 
 }  // namespace

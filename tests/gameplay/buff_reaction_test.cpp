@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buff_world.h"
+#include "drop_world.h"
 
 namespace BattleTest {
 namespace {
@@ -226,6 +227,80 @@ TEST_F(ShatterTest, AShatterWhoseEnemyIsRecycledMeanwhileLeavesTheNextLifeAlone)
     TickSeconds(0.2f);
     EXPECT_EQ(enemy->hp(), 40);
     EXPECT_FALSE(enemy->isDying());
+}
+
+// The bullet steps of the reactions, in a ticked battle with the armed gun (ejector 10101).
+class DropReactionTest : public DropWorld {
+  protected:
+    void SetUp() override {
+        DropWorld::SetUp();
+        Define(kBurn, "Burn");
+        Define(kFrozen, "Frozen");
+        tool->AddHpPercent = [this](int percent) { heals.push_back(percent); };
+        enemy = SpawnHolder(glm::vec2(2, 1));
+        ASSERT_NE(enemy, nullptr);
+        env->spFlags.Set(kHeal);
+    }
+
+    // Burns the enemy, then freezes it: the pair reacts.
+    void React() {
+        enemy->buffTarget->AddBuff(kBurn);
+        enemy->buffTarget->AddBuff(kFrozen);
+        EXPECT_FALSE(enemy->buffTarget->HasBuff("Burn"));
+    }
+
+    std::vector<int> heals;
+    Live* enemy = nullptr;
+};
+
+TEST_F(DropReactionTest, RecoverFiresOneBulletAtTheTargetThenHeals) {
+    for (int emitterId : {kEjector, 4242}) {
+        reaction.sp1 = {Recover(kHeal, kBurn, kFrozen, 10)};
+        reaction.sp1[0]->emitterId = emitterId;
+        reaction.OnAfterLoad();
+        size_t before = BulletPlaces().size();
+        React();
+        Tick(5);
+        std::vector<glm::vec2> places = BulletPlaces();
+        size_t fired = places.size() - before;
+        EXPECT_EQ(fired, emitterId == kEjector ? 1u : 0u) << emitterId;
+        if (fired) {
+            EXPECT_EQ(places.back(), glm::vec2(2, 1));
+        }
+    }
+    EXPECT_THAT(heals, ElementsAre(10, 10)) << "a missing emitter skips only the bullet";
+}
+
+TEST_F(DropReactionTest, SwimFiresItsBulletToo) {
+    auto swim = Pair<BuffReaction::DropBulletSwim>(kHeal, kBurn, kFrozen);
+    swim->emitterId = kEjector;
+    swim->radius = 1;
+    swim->swimDuration = 1;
+    reaction.sp2 = {swim};
+    reaction.OnAfterLoad();
+    React();
+    Tick(5);
+    EXPECT_THAT(BulletPlaces(), ElementsAre(glm::vec2(2, 1)));
+}
+
+TEST_F(DropReactionTest, ASeriesFiresOnGameTimeAndSkipsAMissingEmitterWithoutItsWait) {
+    auto series = Pair<BuffReaction::DropBullets>(kHeal, kBurn, kFrozen);
+    series->emitters = {{kEjector, 0.5f}, {4242, 5.0f}, {kEjector, 0}, {kEjector, 1.0f}};
+    reaction.sp5 = {series};
+    reaction.OnAfterLoad();
+    React();
+    Tick(5);
+    EXPECT_EQ(BulletPlaces().size(), 1u) << "the first bullet at once";
+    world.time().setTimeScale(0);
+    Tick(50);
+    EXPECT_EQ(BulletPlaces().size(), 1u) << "the waits are on game time";
+    world.time().setTimeScale(1);
+    Tick(20);  // 0.4 s after the first bullet
+    EXPECT_EQ(BulletPlaces().size(), 1u);
+    Tick(10);
+    EXPECT_EQ(BulletPlaces().size(), 3u) << "the next two at 0.5 s: the missing one had no wait";
+    Tick(100);
+    EXPECT_EQ(BulletPlaces().size(), 3u);
 }
 
 }  // namespace

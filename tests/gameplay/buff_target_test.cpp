@@ -7,6 +7,7 @@
 #include "buff_world.h"
 #include "gameplay/buff/buff_ids.h"
 #include "gameplay/buff/buff_stats.h"
+#include "gameplay/player/get_damage.h"
 
 namespace BattleTest {
 namespace {
@@ -97,6 +98,22 @@ TEST_F(BuffTargetTest, TheHitFlashNeverStacksSurvivesEndAllBuffsAndRunsOutAfterI
         EXPECT_EQ(report.find("20006 "), std::string::npos) << report;
     }
     EXPECT_THAT(reports, ::testing::Not(::testing::Contains("remove 20006")));
+}
+
+TEST_F(BuffTargetTest, EveryDamageToTheHeroFlashesItsHolderBeforeTheReport) {
+    auto* heroBuffs = player->AddComponent<BuffTarget>();
+    auto* damage = player->AddComponent<Quorvel::Player::GetDamage>();
+    ASSERT_EQ(damage->buffTarget.get(), heroBuffs);
+    std::vector<bool> flashedWhenHeard;
+    damage->OnDamage.Add([&](int) { flashedWhenHeard.push_back(heroBuffs->HasBuff("HitFlash")); });
+    damage->GetSpecialDamage(3);
+    damage->GetSpecialDamage(3);
+    EXPECT_THAT(flashedWhenHeard, ElementsAre(true, true));
+    EXPECT_EQ(heroBuffs->GetBuff("HitFlash")->overlay(), 0);
+    heroBuffs->EndAllBuffs();
+    EXPECT_TRUE(heroBuffs->HasBuff("HitFlash"));
+    TickSeconds(0.18f);
+    EXPECT_FALSE(heroBuffs->HasBuff("HitFlash"));
 }
 
 TEST_F(BuffTargetTest, EveryTimedAddReArmsTheEndWithItsOwnDuration) {

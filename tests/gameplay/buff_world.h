@@ -46,6 +46,34 @@ inline const char* kBuffEnemyTemplate = R"({ "object": {
                   "components": [ { "type": "Platform::CircleCollider2D" } ] },
                 { "name": "Head" }, { "name": "Body" } ] } })";
 
+// Names the three buff settings assets of a battle scene, registers what they hold (nothing
+// until a test fills and reloads them) and puts them in the settings lookup.
+inline void InstallBuffAssets(Common::Func::ObjectCollectorAsset& settings,
+                              Quorvel::Buff::BuffReaction& reaction,
+                              Quorvel::Buff::BuffPerform& perform,
+                              Quorvel::Enemy::EnemyEventProcessor& processor) {
+    reaction.setName("buffReaction");
+    perform.setName("buffPerform");
+    processor.setName("enemyEvent");
+    reaction.OnAfterLoad();
+    processor.OnAfterLoad();
+    settings.objs.push_back({"buffReaction", Platform::Ref<Platform::Object>(&reaction)});
+    settings.objs.push_back({"buffPerform", Platform::Ref<Platform::Object>(&perform)});
+    settings.objs.push_back({"enemyEvent", Platform::Ref<Platform::Object>(&processor)});
+    settings.OnAfterLoad();
+}
+
+// Empties the two registering assets and withdraws what they registered.
+inline void ResetBuffAssets(Quorvel::Buff::BuffReaction& reaction,
+                            Quorvel::Enemy::EnemyEventProcessor& processor) {
+    reaction = {};
+    processor = {};
+    reaction.setName("buffReaction");
+    processor.setName("enemyEvent");
+    reaction.OnAfterLoad();
+    processor.OnAfterLoad();
+}
+
 // A battle whose enemies carry buffs, with the three buff settings assets in the settings
 // lookup (empty until a test fills and reloads them) and a script environment whose buff
 // attributes and reports are answered and recorded here.
@@ -55,15 +83,7 @@ class BuffWorld : public BattleWorld {
         BattleWorld::SetUp();
         content.Write("templates/enemy.json", kBuffEnemyTemplate);
         Quorvel::Data::BuffData::cfgs.clear();
-        reaction.setName("buffReaction");
-        perform.setName("buffPerform");
-        processor.setName("enemyEvent");
-        reaction.OnAfterLoad();
-        processor.OnAfterLoad();
-        settings.objs.push_back({"buffReaction", Platform::Ref<Platform::Object>(&reaction)});
-        settings.objs.push_back({"buffPerform", Platform::Ref<Platform::Object>(&perform)});
-        settings.objs.push_back({"enemyEvent", Platform::Ref<Platform::Object>(&processor)});
-        settings.OnAfterLoad();
+        InstallBuffAssets(settings, reaction, perform, processor);
         StartScripts();
     }
 
@@ -75,12 +95,7 @@ class BuffWorld : public BattleWorld {
             manager->Dispose();
         }
         Quorvel::Data::BuffData::cfgs.clear();
-        reaction = {};
-        processor = {};
-        reaction.setName("buffReaction");
-        processor.setName("enemyEvent");
-        reaction.OnAfterLoad();
-        processor.OnAfterLoad();
+        ResetBuffAssets(reaction, processor);
         BattleWorld::TearDown();
     }
 

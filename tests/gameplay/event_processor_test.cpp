@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "buff_world.h"
+#include "drop_world.h"
+#include "gameplay/skill/emit_ex.h"
 
 namespace BattleTest {
 namespace {
@@ -135,6 +137,162 @@ TEST_F(EventProcessorTest, BuffEventsOfTheHolderReachTheProcessors) {
     enemy->buffTarget->AddBuff(20001);
     Tick(2);
     EXPECT_EQ(enemy->hp(), 30);
+}
+
+// The entries that fire bullets at an enemy: a ticked battle with the armed gun.
+class EmittingProcessorTest : public DropWorld {
+  protected:
+    static constexpr int kSp = 301;
+    static constexpr int kBurn = 20001;
+
+    void SetUp() override {
+        DropWorld::SetUp();
+        Define(kBurn, "Burn");
+        enemy = SpawnHolder(glm::vec2(2, 1));
+        ASSERT_NE(enemy, nullptr);
+    }
+
+    // An entry of kind T listening to "OnDead", emitting one bullet of the gun.
+    template <class T>
+    std::shared_ptr<T> OnDeadEntry() {
+        auto entry = std::make_shared<T>();
+        entry->eventName = "OnDead";
+        entry->emitter = Drop();
+        return entry;
+    }
+
+    std::shared_ptr<Quorvel::Skill::EmitEx> Drop() {
+        auto emit = std::make_shared<Quorvel::Skill::EmitEx>();
+        emit->emitType = Quorvel::Skill::EmitEx::EmitType::Drop;
+        emit->emitterId = kEjector;
+        return emit;
+    }
+
+    // Kills the enemy and counts the bullets made where it stood.
+    size_t BulletsAtDeath() {
+        enemy->GetDamage(1000);
+        Tick(5);
+        std::vector<glm::vec2> places = BulletPlaces();
+        for (const glm::vec2& place : places) {
+            EXPECT_EQ(place, glm::vec2(2, 1));
+        }
+        return places.size();
+    }
+
+    Live* enemy = nullptr;
+};
+
+TEST_F(EmittingProcessorTest, EachKindEmitsOnlyWhenItsConditionsHold) {
+    struct Case {
+        const char* kind;
+        bool ownsSp;
+        bool holdsBurn;
+        float chance;
+        size_t bullets;
+    };
+    const Case cases[] = {
+        {"DropBullet", false, false, 100, 1},       {"DropBulletCheckSp", false, false, 100, 0},
+        {"DropBulletCheckSp", true, false, 100, 1}, {"OnDeadEmit", true, false, 100, 1},
+        {"OnDeadEmit", true, false, 0, 0},          {"OnDeadEmit", false, false, 100, 0},
+        {"OnBuffDeadEmit", true, true, 100, 1},     {"OnBuffDeadEmit", true, false, 100, 0},
+        {"OnBuffDeadEmit", false, true, 100, 0},    {"OnBuffDeadEmit", true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string kind = c.kind;
+        processor = {};
+        processor.setName("enemyEvent");
+        if (kind == "DropBullet") {
+            processor.e3 = {OnDeadEntry<EnemyEventProcessor::DropBullet>()};
+        } else if (kind == "DropBulletCheckSp") {
+            auto entry = OnDeadEntry<EnemyEventProcessor::DropBulletCheckSp>();
+            entry->spType = kSp;
+            processor.e4 = {entry};
+        } else if (kind == "OnDeadEmit") {
+            auto entry = OnDeadEntry<EnemyEventProcessor::OnDeadEmit>();
+            entry->spType = kSp;
+            entry->chance.val = c.chance;
+            processor.e5 = {entry};
+        } else {
+            auto entry = OnDeadEntry<EnemyEventProcessor::OnBuffDeadEmit>();
+            entry->spType = kSp;
+            entry->buffName = "Burn";
+            entry->chance.val = c.chance;
+            processor.e2 = {entry};
+        }
+        processor.OnAfterLoad();
+        env->spFlags.Clear();
+        if (c.ownsSp) {
+            env->spFlags.Set(kSp);
+        }
+        enemy->Init(1);
+        if (c.holdsBurn) {
+            enemy->buffTarget->AddBuff(kBurn);
+        }
+        EXPECT_EQ(BulletsAtDeath(), c.bullets)
+            << kind << " sp " << c.ownsSp << " burn " << c.holdsBurn << " chance " << c.chance;
+        for (Quorvel::Skill::Bullet* bullet : ActiveBullets()) {
+            bullet->entity().SetActive(false);
+        }
+    }
+}
+
+TEST_F(EmittingProcessorTest, ADeathEmitWithoutItsSpecialNeverRollsItsChance) {
+    auto entry = OnDeadEntry<EnemyEventProcessor::OnDeadEmit>();
+    entry->spType = kSp;
+    entry->chance.val = 50;
+    processor.e5 = {entry};
+    processor.OnAfterLoad();
+    uint64_t draws = Platform::Random::Instance().drawCount();
+    entry->Process(enemy);
+    EXPECT_EQ(Platform::Random::Instance().drawCount(), draws);
+    env->spFlags.Set(kSp);
+    Platform::Random::Instance().Script({10});  // 10 < 50: the roll passes
+    entry->Process(enemy);
+    EXPECT_EQ(Platform::Random::Instance().drawCount(), draws + 1);
+    Tick(5);
+    EXPECT_EQ(BulletPlaces().size(), 1u);
+}
+
+TEST_F(EmittingProcessorTest, AnEntryWithoutAnEmitterOrWithAnUnknownOneFiresNothing) {
+    auto none = std::make_shared<EnemyEventProcessor::DropBullet>();
+    auto unknown = std::make_shared<EnemyEventProcessor::DropBullet>();
+    none->eventName = unknown->eventName = "OnHit";
+    unknown->emitter = Drop();
+    unknown->emitter->emitterId = 4242;
+    processor.e3 = {none, unknown};
+    processor.OnAfterLoad();
+    enemy->eventTarget->Trigger("OnHit");
+    Tick(5);
+    EXPECT_TRUE(BulletPlaces().empty());
+}
+
+TEST_F(EmittingProcessorTest, ASpecialEffectCountsOnlyWithItsSpecialAndTheBuffHeld) {
+    std::vector<int> reported;
+    tool->AddSpecialEffect = [&](int type) { reported.push_back(type); };
+    auto entry = std::make_shared<EnemyEventProcessor::OnBuffDeadSpEffect>();
+    entry->eventName = "Mark";
+    entry->spType = kSp;
+    entry->buffName = "Burn";
+    entry->countEffect.countKey = "marks";
+    entry->countEffect.recount = 2;
+    processor.e8 = {entry};
+    processor.OnAfterLoad();
+    auto mark = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            enemy->eventTarget->Trigger("Mark");
+        }
+    };
+    enemy->buffTarget->AddBuff(kBurn);
+    mark(4);
+    EXPECT_TRUE(reported.empty()) << "the special is not owned";
+    env->spFlags.Set(kSp);
+    enemy->buffTarget->EndBuff("Burn");
+    mark(4);
+    EXPECT_TRUE(reported.empty()) << "the buff is not held";
+    enemy->buffTarget->AddBuff(kBurn);
+    mark(3);
+    EXPECT_EQ(reported, std::vector<int>{kSp}) << "every second mark reports once";
+    EXPECT_EQ(entry->countEffect.type, kSp);
 }
 
 }  // namespace

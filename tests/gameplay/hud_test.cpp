@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/func/camera_follow_2d.h"
+#include "common/utils/text.h"
+#include "gameplay/enemy/live.h"
 #include "gameplay/stage/add_direction_arrow_on_enable.h"
 #include "gameplay/stage/direction_arrow.h"
 #include "gameplay/stage/direction_arrow_item.h"
@@ -155,6 +157,46 @@ TEST_F(HudTest, ANumberIsShownScatteredUnderTheDisplayThenGoesBackToItsPool) {
     EXPECT_TRUE(item->entity().activeSelf());  // 0.8 s not over yet at 0.62 s
     Tick(12);
     EXPECT_FALSE(item->entity().activeSelf());
+}
+
+TEST_F(HudTest, AnEnemyShowsItsDamageAtItsHitColliderInTheElementsColour) {
+    struct Case {
+        int damage;
+        int element;
+        bool crit;
+        bool show;
+        const char* clip;  // nothing shown when null
+        const char* hex;
+    };
+    const Case cases[] = {
+        {12, 0, false, true, "FlowUp", "#FFFFFF"}, {18, 1, true, true, "CritFlowUp", "#FF6161"},
+        {5, 2, false, true, "FlowUp", "#80DCFF"},  {9, 3, false, true, "FlowUp", "#D780FF"},
+        {0, 1, true, true, nullptr, ""},           {-4, 0, false, true, nullptr, ""},
+        {30, 0, false, false, nullptr, ""},
+    };
+    GamePlay::Func::FlowUpNumber* numbers = MakeNumbers();
+    env->flowUpNumber = numbers;
+    Quorvel::Enemy::Live* enemy = Spawn(1, glm::vec2(4, 2));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(enemy->flowUpNumber.get(), numbers);
+    for (const Case& c : cases) {
+        enemy->colliderAvatar->transform().setPosition({4, 3, 0});
+        enemy->showDamge = c.show;
+        enemy->ShowDamage(c.damage, c.element, c.crit);
+        Tick(3);
+        std::vector<GamePlay::Func::FlowUpNumberItem*> shown = Shown(*numbers);
+        if (!c.clip) {
+            EXPECT_TRUE(shown.empty()) << c.damage;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.damage;
+        GamePlay::Func::FlowUpNumberItem* item = shown[0];
+        EXPECT_EQ(Playing(*item), c.clip) << c.damage;
+        EXPECT_EQ(item->Text->text, Common::Utils::SpriteTextNumber(c.damage));
+        EXPECT_EQ(item->Text->color, Common::Utils::HexToColor(c.hex)) << c.damage;
+        EXPECT_EQ(glm::vec2(item->transform().position()), glm::vec2(4, 3));
+        item->entity().SetActive(false);
+    }
 }
 
 TEST_F(HudTest, TheHundredAndFirstLiveNumberIsDropped) {

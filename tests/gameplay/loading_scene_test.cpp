@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "support/task_probes.h"
 #include "support/temp_content.h"
 #include "tests/common/startup_content.h"
 
@@ -113,7 +114,9 @@ class LoadingSceneTest : public ::testing::Test {
     }
 
     Platform::LogCapture log;
-    Platform::World world;
+    // A test may end the world early; nothing of the fixture touches it afterwards.
+    std::unique_ptr<Platform::World> ownedWorld = std::make_unique<Platform::World>();
+    Platform::World& world = *ownedWorld;
     Platform::AssetLoader& loader = world.GetSystem<Platform::AssetLoader>();
     TestSupport::TempContent content;
     std::shared_ptr<std::map<std::string, TestSupport::StartupDocumentReader::Builder>> builders =
@@ -291,6 +294,24 @@ TEST_F(LoadingSceneTest, TheScreenSurvivesTheSingleLoadThatReplacesTheOldScene) 
     EXPECT_FALSE(oldRef);
     EXPECT_EQ(LoadingScene::ins(), screen);
     EXPECT_NE(world.Find("NextRoot"), nullptr);
+}
+
+// Waits on `load`, counting its own frame in `destroyed` when it goes.
+Platform::Task<void> AwaitLoad(Platform::Task<bool> load, int* destroyed) {
+    TestSupport::FrameGuard guard{destroyed};
+    co_await load;
+}
+
+TEST_F(LoadingSceneTest, AWorldEndingMidLoadFreesBothLoadsAndEveryoneAwaitingThem) {
+    int destroyed = 0;
+    Platform::Task<bool> behindScreen = screen->AsyncLoad("Next");
+    Platform::Task<bool> quiet = screen->AsyncLoadQuiet("Next");
+    AwaitLoad(behindScreen, &destroyed);
+    AwaitLoad(quiet, &destroyed);
+    ownedWorld.reset();
+    EXPECT_EQ(destroyed, 2) << "a load that can never end frees the coroutines awaiting it";
+    EXPECT_FALSE(behindScreen.IsCompleted());
+    EXPECT_FALSE(quiet.IsCompleted());
 }
 
 }  // namespace

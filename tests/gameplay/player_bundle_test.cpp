@@ -46,6 +46,29 @@ TEST_F(PlayerBundleTest, ABundleReadsTheInputHoldsTheHeroAndHearsItsDamage) {
     EXPECT_FALSE(relay->enabled());
 }
 
+TEST_F(PlayerBundleTest, ABundleReachesTheHerosComponentsByTheirScriptNames) {
+    std::string seen = Run(R"(
+        const hero = native.Quorvel.Env.ins.player;
+        const damage = hero.GetComponent('Quorvel.Player.GetDamage');
+        let taken = 0;
+        damage.OnDamage = (points) => { taken += points; };
+        damage.GetSpecialDamage(4);
+        const collider = hero.GetComponent('Platform.Collider2D');
+        let refused = '';
+        try {
+            hero.GetComponent('Quorvel.Player.NoSuchPart');
+        } catch (error) {
+            refused = error.message;
+        }
+        [taken, damage === hero.GetComponent('Quorvel.Player.GetDamage'),
+         collider instanceof native.Platform.CircleCollider2D,
+         damage.GetComponent('Quorvel.Player.Move') !== null,
+         hero.GetComponent('Quorvel.Enemy.Live'), refused].join(',');
+    )");
+    EXPECT_EQ(seen,
+              "4,true,true,true,,GetComponent: no type is named \"Quorvel.Player.NoSuchPart\"");
+}
+
 TEST_F(PlayerBundleTest, ABundleSlowsAnEnemyDown) {
     Quorvel::Enemy::Live* enemy = Spawn(1, glm::vec2(3, 0));
     ASSERT_NE(enemy, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -40,6 +41,23 @@ TEST_F(SearchingTest, ListsTheLivingEnemiesOnScreenNearestFirstEverySecond) {
     EXPECT_NEAR(xs[2], 6, 0.5f);
     EXPECT_EQ(search->arrEnemiesBody.size(), 3u);
     EXPECT_EQ(search->GetOne(), search->arrEnemiesBody[0].get());
+}
+
+TEST_F(SearchingTest, AnIntervalNotAboveZeroSearchesAtTheDefaultPace) {
+    for (float interval : {0.0f, -2.0f, std::nanf("")}) {
+        Platform::LogCapture log;
+        auto* other = world.CreateEntity("Search2")->AddComponent<Quorvel::Enemy::Searching>(
+            [interval](Quorvel::Enemy::Searching& s) { s.interval = interval; });
+        EXPECT_EQ(other->interval, Quorvel::Enemy::Searching::kDefaultInterval);
+        EXPECT_TRUE(log.Contains("Searching: interval")) << interval;
+        int searches = 0;
+        other->EventSearch.AddListener([&] { ++searches; });
+        Tick(45);
+        EXPECT_EQ(searches, 0) << interval;
+        Tick(10);
+        EXPECT_EQ(searches, 1) << interval;
+        world.DestroyImmediate(&other->entity());
+    }
 }
 
 TEST_F(SearchingTest, WithNobodyOnScreenTheAnswersAreNothingOrTheUnitCircle) {

@@ -4,11 +4,14 @@
 
 #include "common/object_pool/pool_extensions.h"
 #include "common/utils/waits.h"
+#include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/enemy/processors/settings_asset.h"
 #include "gameplay/hub/env.h"
+#include "gameplay/skill/emit_ex.h"
 #include "platform/core/checked.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider2d.h"
 
 namespace Quorvel::Enemy {
 namespace {
@@ -24,6 +27,25 @@ Platform::Entity* ObjLayer() {
     return env ? env->objLayer.get() : nullptr;
 }
 
+bool Owns(int spType) {
+    Env* env = Env::ins();
+    return env && env->HasSp(spType);
+}
+
+bool Holds(const Live& enemy, const std::string& buffName) {
+    const Buff::BuffTarget* buffs = enemy.buffTarget.get();
+    return buffs && buffs->HasBuff(buffName);
+}
+
+// Fires `emitter`, when set, at the enemy's hit collider.
+void EmitAt(const std::shared_ptr<Skill::EmitEx>& emitter, Live& enemy) {
+    if (!emitter) {
+        return;
+    }
+    Platform::Collider2D* avatar = enemy.colliderAvatar.get();
+    emitter->Emit(avatar ? &avatar->entity() : &enemy.entity());
+}
+
 }  // namespace
 
 EnemyEventProcessor* EnemyEventProcessor::ins() {
@@ -34,8 +56,13 @@ void EnemyEventProcessor::OnAfterLoad() {
     SettingsRegistrations<EventProcess>& registrations = Registrations();
     registrations.Forget(*this);
     registrations.Append(*this, e1);
+    registrations.Append(*this, e2);
+    registrations.Append(*this, e3);
+    registrations.Append(*this, e4);
+    registrations.Append(*this, e5);
     registrations.Append(*this, e6);
     registrations.Append(*this, e7);
+    registrations.Append(*this, e8);
     map.Clear();
     for (const auto& entry : registrations.entries) {
         map.Add(entry.item->eventName, entry.item);
@@ -92,7 +119,41 @@ Platform::Task<int> EnemyEventProcessor::PercentDamage::ProcessFunc(Live* enemy)
     int damage = Platform::TruncateToInt(p / 100.0f * static_cast<float>(live->maxHp));
     Live::DamageData data{damage, element, 0, 0};
     live->GetDamage(data);
+    if (Live* hit = target.get()) {
+        hit->ShowDamage(data.val, element, false);
+    }
     co_return damage;
+}
+
+void EnemyEventProcessor::OnBuffDeadEmit::Process(Live* enemy) {
+    if (enemy && Owns(spType) && Holds(*enemy, buffName) && chance.pass()) {
+        EmitAt(emitter, *enemy);
+    }
+}
+
+void EnemyEventProcessor::DropBullet::Process(Live* enemy) {
+    if (enemy) {
+        EmitAt(emitter, *enemy);
+    }
+}
+
+void EnemyEventProcessor::DropBulletCheckSp::Process(Live* enemy) {
+    if (enemy && Owns(spType)) {
+        EmitAt(emitter, *enemy);
+    }
+}
+
+void EnemyEventProcessor::OnDeadEmit::Process(Live* enemy) {
+    if (enemy && Owns(spType) && chance.pass()) {
+        EmitAt(emitter, *enemy);
+    }
+}
+
+void EnemyEventProcessor::OnBuffDeadSpEffect::Process(Live* enemy) {
+    if (enemy && Owns(spType) && Holds(*enemy, buffName)) {
+        countEffect.type = spType;
+        countEffect.Count();
+    }
 }
 
 void EnemyEventProcessor::SfxOnEvent::Process(Live*) {

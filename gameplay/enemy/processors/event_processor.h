@@ -6,12 +6,18 @@
 
 #include "common/audio/sound_effect_asset.h"
 #include "common/collections/serialized_map.h"
+#include "common/func/chance.h"
 #include "common/func/map_list.h"
+#include "gameplay/skill/func/bullet/special/count_effect.h"
 #include "platform/core/entity.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/markers.h"
 #include "platform/tasks/task.h"
+
+namespace Quorvel::Skill {
+class EmitEx;
+}
 
 namespace Quorvel::Enemy {
 
@@ -57,6 +63,55 @@ class EnemyEventProcessor : public Platform::Object {
         Platform::Task<int> ProcessFunc(Live* enemy);
     };
 
+    // Emits `emitter` at the enemy when the special `spType` is owned, the enemy holds the buff
+    // `buffName` (on "OnDead": the buffs held at death) and a roll of `chance` passes, tested
+    // in that order.
+    class OnBuffDeadEmit : public EventProcess {
+      public:
+        // cfg::SpecialModelType.
+        int spType = 0;
+        std::string buffName;
+        // Nothing: the entry emits nothing.
+        std::shared_ptr<Skill::EmitEx> emitter;
+        Common::Func::Chance chance;
+        void Process(Live* enemy) override;
+    };
+
+    // Emits `emitter` at the enemy on every event.
+    class DropBullet : public EventProcess {
+      public:
+        std::shared_ptr<Skill::EmitEx> emitter;
+        void Process(Live* enemy) override;
+    };
+
+    // Emits `emitter` at the enemy while the special `spType` is owned.
+    class DropBulletCheckSp : public EventProcess {
+      public:
+        int spType = 0;
+        std::shared_ptr<Skill::EmitEx> emitter;
+        void Process(Live* enemy) override;
+    };
+
+    // Emits `emitter` at the enemy when the special `spType` is owned and then a roll of
+    // `chance` passes; no roll without the special.
+    class OnDeadEmit : public EventProcess {
+      public:
+        int spType = 0;
+        std::shared_ptr<Skill::EmitEx> emitter;
+        Common::Func::Chance chance;
+        void Process(Live* enemy) override;
+    };
+
+    // Counts once toward `countEffect` (its `type` set to `spType` first) when the special
+    // `spType` is owned and the enemy holds the buff `buffName`.
+    class OnBuffDeadSpEffect : public EventProcess {
+      public:
+        int spType = 0;
+        std::string buffName;
+        Skill::Func::Bullet::Special::CountEffect countEffect;
+        void Process(Live* enemy) override;
+    };
+
     // Plays `soundAsset`, when set.
     class SfxOnEvent : public EventProcess {
       public:
@@ -76,8 +131,13 @@ class EnemyEventProcessor : public Platform::Object {
         map;
 
     std::vector<std::shared_ptr<PercentDamage>> e1;
+    std::vector<std::shared_ptr<OnBuffDeadEmit>> e2;
+    std::vector<std::shared_ptr<DropBullet>> e3;
+    std::vector<std::shared_ptr<DropBulletCheckSp>> e4;
+    std::vector<std::shared_ptr<OnDeadEmit>> e5;
     std::vector<std::shared_ptr<SfxOnEvent>> e6;
     std::vector<std::shared_ptr<AddEffectOnEvent>> e7;
+    std::vector<std::shared_ptr<OnBuffDeadSpEffect>> e8;
 
     // The asset "enemyEvent" of the settings lookup, or nothing.
     static EnemyEventProcessor* ins();
@@ -86,7 +146,7 @@ class EnemyEventProcessor : public Platform::Object {
     // the first; nothing when none is.
     void Process(const std::string& eventName, Live* enemy);
 
-    // Registers the entries (e1, e6, e7, each in element order), replacing this asset's
+    // Registers the entries (e1 to e8, each in element order), replacing this asset's
     // earlier registration.
     void OnAfterLoad();
 };

@@ -1,7 +1,8 @@
 // Loads the battle behind the loading screen with a tip from the tips table and, once its hub
 // is up, writes the enemy generator's spawn list (mosslings every second, a cinder beetle with
 // them), lays the endless ground, follows the hero's walk through the battle's movement events
-// and plays the demo's scripted moments: hits that show floating numbers, a pause and a hit-stop.
+// and plays the demo's scripted moments: a pause and a hit-stop. The floating numbers come from
+// the hits themselves.
 const native = require('native');
 
 const SPAWNS = [
@@ -9,21 +10,15 @@ const SPAWNS = [
     { id: 1002, once: 1, total: 100 },
 ];
 // Battle frames (counted while paused too) of the scripted moments.
-const FIRST_HIT = 30;
-const HIT_EVERY = 20;
 const PAUSE_AT = 180;
 const RESUME_AT = 210;
 const HIT_STOP_AT = 270;
 const HIT_STOP_FRAMES = 12;
 
-const WHITE = new native.Platform.Vector4(1, 1, 1, 1);
-const FIRE = native.Common.Utils.HexToColor('#FF6161');
-
 class Battle {
     #started = false;
     #hubSeen = false;
     #frames = 0;
-    #hits = 0;
     #frozenSince = -1;
     #unitsWalked = 0;
     #stops = 0;
@@ -55,7 +50,7 @@ class Battle {
             this.#setUp(env);
         }
         this.#frames += 1;
-        this.#script(env);
+        this.#script();
     }
 
     #setUp(env) {
@@ -89,12 +84,9 @@ class Battle {
         return `hero moved ${this.#unitsWalked} units by its speed, stopped ${this.#stops} times`;
     }
 
-    #script(env) {
+    #script() {
         const time = native.GamePlay.Func.TimeScaleController;
         const frame = this.#frames;
-        if (frame >= FIRST_HIT && (frame - FIRST_HIT) % HIT_EVERY === 0) {
-            this.#hit(env);
-        }
         if (frame === PAUSE_AT) {
             time.PauseRefCount = time.PauseRefCount + 1;
             console.log(`bundle: pause menu open, time scale ${time.CurrentTimeScale}`);
@@ -109,17 +101,6 @@ class Battle {
             console.log(`bundle: hit-stop over after ${frame - this.#frozenSince} frames`);
             this.#frozenSince = -1;
         }
-    }
-
-    // A scripted hit on the spot next to the hero, until bullets land their own.
-    #hit(env) {
-        this.#hits += 1;
-        const crit = this.#hits % 4 === 0;
-        const damage = 7 * this.#hits + (crit ? 40 : 0);
-        const hero = env.player.transform.position;
-        const at = new native.Platform.Vector3(hero.x + 1.5, hero.y + 1, 0);
-        const text = native.Common.Utils.SpriteTextNumber(damage);
-        env.flowUpNumber.AddNumber(at, text, crit ? FIRE : WHITE, crit);
     }
 }
 

@@ -18,6 +18,11 @@ class Hero {
         return this.#gold;
     }
 
+    // Damage the game reports (contacts, enemy bullets); the hero's hit points stop at 0.
+    hurt(points) {
+        this.#hp = Math.max(0, this.#hp - points);
+    }
+
     heal(points) {
         this.#hp = Math.min(this.maxHp, this.#hp + points);
     }

@@ -1,6 +1,7 @@
 // The hero's shot as the bundle drives it: once the battle is up it arms the hero's emitter
 // with the ember ejector, fires a volley at the nearest enemies at every cool-down, drops the
-// monster record's items where an enemy dies and applies what the hero picks up.
+// monster record's items where an enemy dies, applies what the hero picks up and lowers the
+// hero's hit points by the damage the game reports.
 const native = require('native');
 
 const EJECTOR = 10101;
@@ -27,6 +28,8 @@ class Shot {
         gun.excute = () =>
             gun.CreateAimBullet(heroObject.transform.position, Math.trunc(gun.GetAttr('num')));
         gun.Init(EJECTOR);
+        const damage = heroObject.GetComponent('Quorvel.Player.GetDamage');
+        damage.OnDamage = (points) => this.#hero.hurt(points);
         env.gameEvent.EnemyDead.AddListener((enemy) => this.#drop(env, enemy));
         env.gameEvent.PlayerGetItem.AddListener((id) => this.#pickUp(id));
         console.log(`bundle: the hero's emitter fires ejector ${gun.id}`);

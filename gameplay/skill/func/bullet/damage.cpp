@@ -37,6 +37,7 @@ void Damage::OnBulletTrigger(Platform::Collider2D&) {
     int v = HitValue(atk, critMul, percentAdd, owner->damageScale, isCrit);
     ::Quorvel::Enemy::Live::DamageData data{v, owner->elementType, owner->skillId(), owner->id()};
     enemy->GetDamage(data);
+    enemy->ShowDamage(data.val, owner->elementType, isCrit);
     owner->hitData.damage = Platform::WrapAdd(owner->hitData.damage, v);
     owner->hitData.isCrit = isCrit;
 }
