@@ -9,6 +9,7 @@ const { Shot } = require('./game/shot');
 const services = require('./game/ad_flow');
 const buffs = require('./game/buffs');
 const { Skills } = require('./game/skills');
+const { Specials } = require('./game/specials');
 
 const manager = native.JsManager.Ins;
 const tool = native.Quorvel.JsTool.ins;
@@ -18,6 +19,7 @@ const attributes = new Attributes();
 const battle = new Battle();
 const shot = new Shot(hero);
 const elements = new buffs.ElementSource();
+const specials = new Specials();
 
 tool.GetRoleAttr = (attr) => hero.attr(attr);
 tool.GetEmitterAttr = (id, attr) => attributes.emitter(id, attr);
@@ -28,7 +30,10 @@ tool.AddGold = (num) => hero.addGold(num);
 tool.AddHp = (num) => hero.heal(num);
 tool.AddHpPercent = (num) => hero.heal(Math.ceil((hero.maxHp * num) / 100));
 tool.AddExtraHp = (num) => hero.addExtraHp(num);
-tool.EnemyDrop = (id, pos) => console.log(`bundle: monster ${id} drops at ${pos.x}, ${pos.y}`);
+tool.EnemyDrop = (id, pos) => specials.enemyDrop(id, pos);
+tool.DropRandHoly = (id, pos) => specials.dropHoly(id, pos);
+tool.DropRandHolyAnyWhere = (id) => specials.dropHoly(id, null);
+tool.AddSpecialEffect = (sid) => specials.addEffect(sid);
 const skills = new Skills(tool);
 
 async function firstSecond() {
@@ -72,5 +77,5 @@ manager.JsOnLateUpdate = () => clock.lateUpdate();
 manager.JsOnFixedUpdate = () => clock.fixedUpdate();
 manager.JsOnApplicationQuit = () =>
     console.log(`bundle: quitting after ${clock.frames} frames, ${hero.describe()}, ` +
-                `${battle.describe()}, ${skills.describe()}`);
+                `${battle.describe()}, ${skills.describe()}, ${specials.describe()}`);
 manager.JsOnDispose = () => console.log('bundle: disposed');
