@@ -40,9 +40,9 @@ class BattleTally {
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
     // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
-    // picked up, B buffs added, T stacked, R reacted, E ended, specials: N damage, ... N sound",
-    // or empty when no battle ran. The buff and special counts are those since the first
-    // battle was seen.
+    // picked up, B buffs added, T stacked, R reacted, E ended, V graph events, specials: N
+    // damage, ... N sound", or empty when no battle ran. The buff, graph event and special
+    // counts are those since the first battle was seen.
     std::string Summary() const;
 
   private:
@@ -62,6 +62,7 @@ class BattleTally {
     int64_t earlierGemsLying_ = 0;
     Buff::BuffStats buffsAtStart_;
     Skill::Func::Bullet::Special::SpecialStats specialsAtStart_;
+    uint64_t graphEventsAtStart_ = 0;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
     Platform::Function<void(int)> onHit_;

@@ -117,6 +117,8 @@ class Env : public Platform::Component {
     Platform::Ref<Enemy::Searching> searching;
     Common::Collections::Map<int, Platform::Ref<Skill::Emitter>> emitters;
     Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> birds;
+    // Bullets the skill graphs keep, by bullet id (the facade's stored bullets).
+    Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> bullets;
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.
