@@ -6,6 +6,7 @@
 #include "config/loader/config.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/skill/emitter.h"
+#include "platform/graph/graph_machine.h"
 
 namespace Quorvel::App {
 
@@ -24,6 +25,7 @@ void BattleTally::Watch() {
         buffsAtStart_ = Buff::BuffStats::ins();
         specialsAtStart_ = Skill::Func::Bullet::Special::SpecialStats::ins();
         skillsAtStart_ = Skill::SkillStats::ins();
+        graphEventsAtStart_ = Platform::Graph::GraphMachine::customEventsRaised();
     }
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
@@ -94,6 +96,8 @@ std::string BattleTally::Summary() const {
         spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_,
         now.added - buffsAtStart_.added, now.stacked - buffsAtStart_.stacked,
         now.reacted - buffsAtStart_.reacted, now.ended - buffsAtStart_.ended);
+    summary += fmt::format(", {} graph events",
+                           Platform::Graph::GraphMachine::customEventsRaised() - graphEventsAtStart_);
     summary += SpecialsSummary();
     summary += SkillsSummary();
     return summary;

@@ -41,10 +41,10 @@ class BattleTally {
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
     // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
-    // picked up, B buffs added, T stacked, R reacted, E ended, specials: N damage, ... N sound,
-    // skills: N active skills used, N spear throws, N spear pick-ups, N pole links", or empty
-    // when no battle ran. The buff, special and skill counts are those since the first battle
-    // was seen.
+    // picked up, B buffs added, T stacked, R reacted, E ended, V graph events, specials: N
+    // damage, ... N sound, skills: N active skills used, N spear throws, N spear pick-ups, N
+    // pole links", or empty when no battle ran. The buff, graph event, special and skill counts
+    // are those since the first battle was seen.
     std::string Summary() const;
 
   private:
@@ -66,6 +66,7 @@ class BattleTally {
     Buff::BuffStats buffsAtStart_;
     Skill::Func::Bullet::Special::SpecialStats specialsAtStart_;
     Skill::SkillStats skillsAtStart_;
+    uint64_t graphEventsAtStart_ = 0;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
     Platform::Function<void(int)> onHit_;

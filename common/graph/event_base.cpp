@@ -10,6 +10,18 @@ void EventBase::OnCreate() {
     Init();
 }
 
+void EventBase::OnDestroy() {
+    std::vector<std::function<void()>> releases = std::move(releases_);
+    releases_.clear();
+    for (auto it = releases.rbegin(); it != releases.rend(); ++it) {
+        (*it)();
+    }
+}
+
+void EventBase::OnRelease(std::function<void()> release) {
+    releases_.push_back(std::move(release));
+}
+
 void EventBase::Trigger(const std::vector<Platform::Value>& args) {
     Trigger(eventName, args);
 }

@@ -17,6 +17,7 @@
 #include "gameplay/skill/ibullet.h"
 #include "platform/core/checked.h"
 #include "platform/core/log.h"
+#include "platform/graph/object_variables.h"
 #include "script_host/tool/js_tool.h"
 
 namespace Quorvel::Skill {
@@ -224,12 +225,20 @@ Platform::Task<Platform::Ref<IBullet>> Emitter::CreateIBullet(glm::vec3 pos) {
 }
 
 Platform::Task<void> Emitter::LaunchIBullet(Platform::Ref<Emitter> self, glm::vec3 pos,
-                                            glm::vec3 dir, Platform::Ref<Platform::Entity> target) {
+                                            std::optional<glm::vec3> dir,
+                                            Platform::Ref<Platform::Entity> target,
+                                            std::optional<GraphVar> var) {
     Platform::Ref<IBullet> bullet = co_await self->CreateIBullet(pos);
     if (!bullet || !self) {
         co_return;
     }
-    bullet->direction = dir;
+    if (var) {
+        Platform::Graph::ObjectVariables::Of(&bullet->entity())
+            .Set(var->key, Platform::Value(static_cast<double>(var->data)));
+    }
+    if (dir) {
+        bullet->direction = *dir;
+    }
     bullet->target = target;
     ++self->bulletsStarted_;
     bullet->Init(self.get());
@@ -241,11 +250,34 @@ void Emitter::CreateBulletWithTarget(glm::vec3 pos, Platform::Entity* target) {
     }
     glm::vec2 d = Common::Utils::GetDir(pos, target->transform());
     LaunchIBullet(Platform::Ref<Emitter>(this), pos, glm::vec3(d.x, d.y, 0),
-                  Platform::Ref<Platform::Entity>(target));
+                  Platform::Ref<Platform::Entity>(target), std::nullopt);
 }
 
 void Emitter::CreateBulletWithDir(glm::vec3 pos, glm::vec3 dir) {
-    LaunchIBullet(Platform::Ref<Emitter>(this), pos, dir, Platform::Ref<Platform::Entity>());
+    LaunchIBullet(Platform::Ref<Emitter>(this), pos, dir, Platform::Ref<Platform::Entity>(),
+                  std::nullopt);
+}
+
+Platform::Task<void> Emitter::CreateBulletWithGraphVar(glm::vec3 pos, std::string key,
+                                                       float data) {
+    return LaunchIBullet(Platform::Ref<Emitter>(this), pos, std::nullopt,
+                         Platform::Ref<Platform::Entity>(), GraphVar{std::move(key), data});
+}
+
+void Emitter::CreateBulletDirWithGraphVar(glm::vec3 pos, glm::vec3 dir, const std::string& key,
+                                          float data) {
+    LaunchIBullet(Platform::Ref<Emitter>(this), pos, dir, Platform::Ref<Platform::Entity>(),
+                  GraphVar{key, data});
+}
+
+void Emitter::CreateBulletTargetWithGraphVar(glm::vec3 pos, Platform::Entity* target,
+                                             const std::string& key, float data) {
+    if (!target) {
+        return;
+    }
+    glm::vec2 d = Common::Utils::GetDir(pos, target->transform());
+    LaunchIBullet(Platform::Ref<Emitter>(this), pos, glm::vec3(d.x, d.y, 0),
+                  Platform::Ref<Platform::Entity>(target), GraphVar{key, data});
 }
 
 Platform::Task<void> Emitter::LaunchAimed(Platform::Ref<Emitter> self, Shot shot, glm::vec3 start,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,15 @@ class Emitter : public Platform::Component {
     void CreateBulletWithTarget(glm::vec3 pos, Platform::Entity* target);
     // One bullet at `pos` with `dir` as its direction.
     void CreateBulletWithDir(glm::vec3 pos, glm::vec3 dir);
+    // One bullet at `pos` (z kept) whose object variable `key` is set to `data` before it
+    // starts; completes when it started (or nothing was created).
+    Platform::Task<void> CreateBulletWithGraphVar(glm::vec3 pos, std::string key, float data);
+    // CreateBulletWithDir / CreateBulletWithTarget, with the object variable `key` := `data`
+    // set before the direction.
+    void CreateBulletDirWithGraphVar(glm::vec3 pos, glm::vec3 dir, const std::string& key,
+                                     float data);
+    void CreateBulletTargetWithGraphVar(glm::vec3 pos, Platform::Entity* target,
+                                        const std::string& key, float data);
 
     void OnCreate() override;
     // Advances the cool-down by the fixed step.
@@ -157,9 +167,15 @@ class Emitter : public Platform::Component {
                                             glm::vec3 aim, Aim mode);
     static Platform::Task<void> LaunchDir(Platform::Ref<Emitter> self, Shot shot, glm::vec3 pos,
                                           glm::vec3 dir);
+    // A graph variable a create operation writes on the bullet's object before it starts.
+    struct GraphVar {
+        std::string key;
+        float data = 0;
+    };
     static Platform::Task<void> LaunchIBullet(Platform::Ref<Emitter> self, glm::vec3 pos,
-                                              glm::vec3 dir,
-                                              Platform::Ref<Platform::Entity> target);
+                                              std::optional<glm::vec3> dir,
+                                              Platform::Ref<Platform::Entity> target,
+                                              std::optional<GraphVar> var);
     static Platform::Task<Platform::Ref<IBullet>> TakeIBullet(Platform::Ref<Emitter> self,
                                                               Shot shot, glm::vec3 pos);
 

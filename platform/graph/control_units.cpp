@@ -49,7 +49,8 @@ void BranchUnit::Define(const UnitSettings& settings) {
 
 Step BranchUnit::Enter(Flow& flow, int input) {
     (void)input;
-    return Step::Go(flow.Pull(*this, 0).ToBool() ? 0 : 1);
+    Reflect::Dynamic scratch;
+    return Step::Go(flow.Pull(*this, 0, scratch).ToBool() ? 0 : 1);
 }
 
 void SequenceUnit::Define(const UnitSettings& settings) {

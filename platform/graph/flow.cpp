@@ -136,6 +136,19 @@ Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
     return source.literal;
 }
 
+const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
+    const Unit::Source& source = unit.source(input);
+    if (source.unit < 0) {
+        return source.literal;
+    }
+    const Unit& from = *graph_->units[static_cast<size_t>(source.unit)];
+    if (const Reflect::Dynamic* held = from.HeldOutput(*this, source.output)) {
+        return *held;
+    }
+    scratch = from.Output(*this, source.output);
+    return scratch;
+}
+
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
     int slot = unit.slotBase() + output;
     for (auto& entry : stored_) {

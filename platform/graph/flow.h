@@ -44,6 +44,10 @@ class Flow : public std::enable_shared_from_this<Flow> {
     // The value arriving at value input `input` of `unit`: its connected output, else the
     // document's literal, else null.
     Reflect::Dynamic Pull(const Unit& unit, int input);
+    // The same without a copy where the value is held already: a literal or a stored output is
+    // read in place, a computed one is written to `scratch`. The reference is valid until the
+    // next Store of this flow or the next use of `scratch`.
+    const Reflect::Dynamic& Pull(const Unit& unit, int input, Reflect::Dynamic& scratch);
     // Keeps `value` as value output `output` of `unit` for this flow.
     void Store(const Unit& unit, int output, Reflect::Dynamic value);
     // What `unit` stored as `output`; throws std::logic_error when it has not run in this flow.

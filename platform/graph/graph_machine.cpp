@@ -54,6 +54,7 @@ void GraphMachine::TriggerCustomEvent(const std::string& name, const std::vector
                         kMaxEventDepth));
     }
     ++depth;
+    ++customEventsRaised_;
     struct Leave {
         ~Leave() { --depth; }
     } leave;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class GraphMachine : public Component {
     // Raises the custom event on every machine of `target`, in attachment order; a missing
     // target is logged.
     static void Trigger(Entity* target, const std::string& name, const std::vector<Value>& args);
+    // Custom events that reached a graph handling them, on any machine, since the process
+    // started (for run summaries).
+    QUORVEL_HIDDEN static uint64_t customEventsRaised() { return customEventsRaised_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -55,6 +59,7 @@ class GraphMachine : public Component {
     Variables variables_;
     // An ended flow kept for the next event, so frequent events do not allocate.
     std::shared_ptr<Flow> spare_;
+    static inline uint64_t customEventsRaised_ = 0;
 };
 
 }  // namespace Platform::Graph

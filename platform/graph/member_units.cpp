@@ -167,6 +167,12 @@ Reflect::Dynamic GetMemberUnit::Output(Flow& flow, int output) const {
     return result.Take();
 }
 
+const Reflect::Dynamic* GetMemberUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return nullptr;
+}
+
 void SetMemberUnit::Define(const UnitSettings& settings) {
     DefineMember(settings);
     Accessor accessor = FindAccessor(*registry_, *type_, member_, static_);
@@ -183,8 +189,8 @@ void SetMemberUnit::Define(const UnitSettings& settings) {
 Step SetMemberUnit::Enter(Flow& flow, int input) {
     (void)input;
     void* self = Self(flow);
-    Reflect::Dynamic value = flow.Pull(*this, value_);
-    set_(self, value);
+    Reflect::Dynamic scratch;
+    set_(self, flow.Pull(*this, value_, scratch));
     return Step::Go(0);
 }
 

@@ -47,6 +47,7 @@ class GetMemberUnit final : public MemberUnit {
   public:
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 
   private:
     void (*get_)(void* self, Reflect::Sink& out) = nullptr;

@@ -66,6 +66,10 @@ Reflect::Dynamic Unit::Output(Flow& flow, int output) const {
     return flow.Stored(*this, output);
 }
 
+const Reflect::Dynamic* Unit::HeldOutput(Flow& flow, int output) const {
+    return &flow.Stored(*this, output);
+}
+
 int Unit::AddControlInput(std::string name) {
     controlInputs_.push_back(std::move(name));
     return static_cast<int>(controlInputs_.size()) - 1;

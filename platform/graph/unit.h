@@ -85,6 +85,9 @@ class Unit {
     virtual Step Resume(Flow& flow, int state);
     // The value of value output `output`: by default what the unit stored in this flow.
     virtual Reflect::Dynamic Output(Flow& flow, int output) const;
+    // The value of `output` where it is held already (what the unit stored, a literal), so a
+    // pull can read it in place; nullptr when it must be computed by Output.
+    virtual const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const;
 
     // Set by the reader.
     const std::string& id() const { return id_; }

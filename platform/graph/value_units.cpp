@@ -108,6 +108,30 @@ Reflect::Dynamic LiteralUnit::Output(Flow& flow, int output) const {
     return value_;
 }
 
+const Reflect::Dynamic* LiteralUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return &value_;
+}
+
+const Reflect::Dynamic* ArithmeticUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return nullptr;
+}
+
+const Reflect::Dynamic* CompareUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return nullptr;
+}
+
+const Reflect::Dynamic* LogicUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return nullptr;
+}
+
 void ArithmeticUnit::Define(const UnitSettings& settings) {
     (void)settings;
     AddValueInput("a", PortType::Of(PortType::Kind::Float));
@@ -117,8 +141,10 @@ void ArithmeticUnit::Define(const UnitSettings& settings) {
 
 Reflect::Dynamic ArithmeticUnit::Output(Flow& flow, int output) const {
     (void)output;
-    Reflect::Dynamic a = flow.Pull(*this, 0);
-    Reflect::Dynamic b = flow.Pull(*this, 1);
+    Reflect::Dynamic scratchA;
+    Reflect::Dynamic scratchB;
+    const Reflect::Dynamic& a = flow.Pull(*this, 0, scratchA);
+    const Reflect::Dynamic& b = flow.Pull(*this, 1, scratchB);
     if (!IsNumber(a) || !IsNumber(b)) {
         throw std::invalid_argument("arithmetic needs two numbers");
     }
@@ -178,8 +204,10 @@ void CompareUnit::Define(const UnitSettings& settings) {
 
 Reflect::Dynamic CompareUnit::Output(Flow& flow, int output) const {
     (void)output;
-    Reflect::Dynamic a = flow.Pull(*this, 0);
-    Reflect::Dynamic b = flow.Pull(*this, 1);
+    Reflect::Dynamic scratchA;
+    Reflect::Dynamic scratchB;
+    const Reflect::Dynamic& a = flow.Pull(*this, 0, scratchA);
+    const Reflect::Dynamic& b = flow.Pull(*this, 1, scratchB);
     if (op_ == Op::Equal || op_ == Op::NotEqual) {
         return Reflect::Dynamic::Bool(Equal(a, b) == (op_ == Op::Equal));
     }
@@ -211,14 +239,15 @@ void LogicUnit::Define(const UnitSettings& settings) {
 
 Reflect::Dynamic LogicUnit::Output(Flow& flow, int output) const {
     (void)output;
-    bool a = flow.Pull(*this, 0).ToBool();
+    Reflect::Dynamic scratch;
+    bool a = flow.Pull(*this, 0, scratch).ToBool();
     switch (op_) {
         case Op::Not:
             return Reflect::Dynamic::Bool(!a);
         case Op::And:
-            return Reflect::Dynamic::Bool(a && flow.Pull(*this, 1).ToBool());
+            return Reflect::Dynamic::Bool(a && flow.Pull(*this, 1, scratch).ToBool());
         case Op::Or:
-            return Reflect::Dynamic::Bool(a || flow.Pull(*this, 1).ToBool());
+            return Reflect::Dynamic::Bool(a || flow.Pull(*this, 1, scratch).ToBool());
     }
     return {};
 }

@@ -18,6 +18,7 @@ class LiteralUnit final : public Unit {
   public:
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 
   private:
     Reflect::Dynamic value_;
@@ -32,6 +33,7 @@ class ArithmeticUnit final : public Unit {
     explicit ArithmeticUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 
   private:
     Op op_;
@@ -46,6 +48,7 @@ class CompareUnit final : public Unit {
     explicit CompareUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 
   private:
     Op op_;
@@ -58,6 +61,7 @@ class LogicUnit final : public Unit {
     explicit LogicUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 
   private:
     Op op_;

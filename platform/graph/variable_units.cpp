@@ -79,6 +79,12 @@ Reflect::Dynamic GetVariableUnit::Output(Flow& flow, int output) const {
     return ToDynamic(VariablesOf(flow).Get(name_));
 }
 
+const Reflect::Dynamic* GetVariableUnit::HeldOutput(Flow& flow, int output) const {
+    (void)flow;
+    (void)output;
+    return nullptr;
+}
+
 void SetVariableUnit::Define(const UnitSettings& settings) {
     AddControlInput("enter");
     AddControlOutput("exit");
@@ -89,8 +95,9 @@ void SetVariableUnit::Define(const UnitSettings& settings) {
 
 Step SetVariableUnit::Enter(Flow& flow, int input) {
     (void)input;
-    Reflect::Dynamic value = flow.Pull(*this, value_);
-    flow.Store(*this, 0, ToDynamic(VariablesOf(flow).Set(name_, value.ToValue())));
+    Reflect::Dynamic scratch;
+    Value value = flow.Pull(*this, value_, scratch).ToValue();
+    flow.Store(*this, 0, ToDynamic(VariablesOf(flow).Set(name_, std::move(value))));
     return Step::Go(0);
 }
 

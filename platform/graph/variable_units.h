@@ -31,6 +31,7 @@ class GetVariableUnit final : public VariableUnit {
   public:
     void Define(const UnitSettings& settings) override;
     Reflect::Dynamic Output(Flow& flow, int output) const override;
+    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
 };
 
 // "SetVariable": sets the variable to value input "value", keeps it as value output "value",

@@ -66,7 +66,7 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     second->gameEvent.PlayerGetItem.Trigger(202, glm::vec3(0));
     EXPECT_EQ(tally.Summary(),
               ", 3 enemies spawned, 1 alive, 1 dead, 0 shots fired, 1 hits, 1 kills, 0 gems "
-              "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended, "
+              "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended, 0 graph events, "
               "specials: 1 damage, 0 kill, 0 buff, 0 emit, 0 drop, 0 counter, 0 event, 0 "
               "trigger, 2 sound, skills: 1 active skills used, 0 spear throws, 1 spear pick-ups, "
               "2 pole links");
