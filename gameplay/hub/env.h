@@ -37,6 +37,9 @@ class IBullet;
 namespace Quorvel::Func {
 class Wall;
 }
+namespace Quorvel::Skill::Func::Bullet {
+class TowerTag;
+}
 namespace Quorvel::Item {
 class GroundItem;
 }
@@ -117,6 +120,8 @@ class Env : public Platform::Component {
     Platform::Ref<Enemy::Searching> searching;
     Common::Collections::Map<int, Platform::Ref<Skill::Emitter>> emitters;
     Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> birds;
+    // Tower bullets while they are out, for the tower search.
+    std::vector<Platform::Ref<Skill::Func::Bullet::TowerTag>> towers;
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.

@@ -28,6 +28,7 @@ tool.AddHp = (num) => hero.heal(num);
 tool.AddHpPercent = (num) => hero.heal(Math.ceil((hero.maxHp * num) / 100));
 tool.AddExtraHp = (num) => hero.addExtraHp(num);
 tool.EnemyDrop = (id, pos) => console.log(`bundle: monster ${id} drops at ${pos.x}, ${pos.y}`);
+tool.AddSpecialEffect = (id) => console.log(`bundle: special effect ${id} counted`);
 
 async function firstSecond() {
     await clock.seconds(1);

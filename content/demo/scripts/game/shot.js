@@ -6,6 +6,11 @@ const native = require('native');
 const EJECTOR = 10101;
 const CURRENCY = 0;
 const EXPBALL = 1;
+// The ember bolt and its special mechanisms (records of the settings asset "bulletSp"): percent
+// damage, execution, burn, a bolt dropped on a kill, enemy drops, a kill count and an enemy
+// event.
+const BOLT = 10101;
+const BOLT_SPECIALS = [101, 60, 13, 21, 9, 22, 201];
 
 class Shot {
     #hero;
@@ -26,6 +31,9 @@ class Shot {
         const gun = heroObject.GetEmitter();
         gun.excute = () =>
             gun.CreateAimBullet(heroObject.transform.position, Math.trunc(gun.GetAttr('num')));
+        for (const sp of BOLT_SPECIALS) {
+            env.bulletSpList.Add(BOLT, sp);
+        }
         gun.Init(EJECTOR);
         env.gameEvent.EnemyDead.AddListener((enemy) => this.#drop(env, enemy));
         env.gameEvent.PlayerGetItem.AddListener((id) => this.#pickUp(id));
