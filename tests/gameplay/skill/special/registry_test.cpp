@@ -187,7 +187,6 @@ TEST_F(SpecialsRegistryTest, AReloadReplacesWhatTheAssetRegistered) {
     EXPECT_TRUE(bullet->specialsFlags.Has(906));
 }
 
-
 TEST_F(SpecialsRegistryTest, AChangingRecordChangesOnlyAComponentAlreadyThere) {
     auto mode = Record<Specials::ModifyAccMoveMode>(907);
     mode->mode = static_cast<int>(Func::AccMoveNext::Mode::Around);
