@@ -289,6 +289,19 @@ TEST_F(AccMoveNextTest, AroundWithASinglePointAimsAtItAndWithNoneLeavesTheTarget
     EXPECT_EQ(mover->target.get(), before);
 }
 
+TEST_F(AccMoveNextTest, AroundWrapsAtTheRingsCurrentSizeWhenItShrinks) {
+    for (int i = 0; i < 4; ++i) {
+        env->aroundPoints.emplace_back(world.CreateEntity("Point" + std::to_string(i)));
+    }
+    MakeHoming(Func::AccMoveNext::Mode::Around);
+    mover->OnReach.Invoke();
+    mover->OnReach.Invoke();
+    ASSERT_EQ(AimedPoint(), 3);
+    env->aroundPoints.resize(2);
+    mover->OnReach.Invoke();
+    EXPECT_EQ(AimedPoint(), 0);
+}
+
 TEST_F(AccMoveNextTest, PlayerAndRandomWithoutEnemiesAimAtTheHero) {
     MakeHoming(Func::AccMoveNext::Mode::Player);
     EXPECT_EQ(mover->target.get(), player);
