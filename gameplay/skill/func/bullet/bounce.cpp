@@ -24,8 +24,7 @@ void Bounce::OnBulletInit() {
 void Bounce::OnCollisionEnter(const Platform::Collision2D& collision) {
     Platform::Collider2D* other = collision.collider.get();
     Skill::Bullet* owner = bullet.get();
-    if (!other || !owner || owner->isRecovering ||
-        !other->entity().GetComponent<::Quorvel::Enemy::Collector>()) {
+    if (!other || !owner || !other->entity().GetComponent<::Quorvel::Enemy::Collector>()) {
         return;
     }
     owner->OnBulletTrigger(*other);
