@@ -3,8 +3,7 @@
 #include "gameplay/buff/buff_target.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
-#include "gameplay/skill/func/bullet/special/special_stats.h"
-#include "platform/core/checked.h"
+#include "gameplay/skill/func/bullet/special/bounce_limit.h"
 #include "platform/core/entity.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
@@ -29,11 +28,7 @@ void BounceAddOnColEnemy::OnBulletTrigger(Platform::Collider2D&) {
     if (!target || !target->HasBuff(checkBuffName)) {
         return;
     }
-    bounceCount = Platform::WrapAdd(bounceCount, 1);
-    if (bounceCount <= addLimit) {
-        bounce->AddBounce(addBounce);
-        SpecialStats::ins().Note(SpecialFamily::Damage);
-    }
+    AddLimitedBounce(*bounce, bounceCount, addLimit, addBounce);
 }
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

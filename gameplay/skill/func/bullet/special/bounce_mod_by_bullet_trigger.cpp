@@ -1,9 +1,8 @@
 #include "gameplay/skill/func/bullet/special/bounce_mod_by_bullet_trigger.h"
 
 #include "config/loader/config.h"
-#include "gameplay/skill/func/bullet/special/special_stats.h"
+#include "gameplay/skill/func/bullet/special/bounce_limit.h"
 #include "gameplay/skill/ibullet.h"
-#include "platform/core/checked.h"
 #include "platform/core/entity.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
@@ -30,11 +29,7 @@ void BounceModByBulletTrigger::OnBulletTrigger(Platform::Collider2D& other) {
     if (touchedShape != shape) {
         return;
     }
-    bounceCount = Platform::WrapAdd(bounceCount, 1);
-    if (bounceCount <= addLimit) {
-        bounce->AddBounce(addBounce);
-        SpecialStats::ins().Note(SpecialFamily::Damage);
-    }
+    AddLimitedBounce(*bounce, bounceCount, addLimit, addBounce);
 }
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special
