@@ -38,6 +38,9 @@ class IBullet;
 namespace Quorvel::Func {
 class Wall;
 }
+namespace Quorvel::Skill::Func::Bullet {
+class TowerTag;
+}
 namespace Quorvel::Item {
 class GroundItem;
 }
@@ -122,6 +125,8 @@ class Env : public Platform::Component {
     Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> birds;
     // Bullets the skill graphs keep, by bullet id (the facade's stored bullets).
     Common::Func::MapList<int, Platform::Ref<Skill::IBullet>> bullets;
+    // Tower bullets while they are out, for the tower search.
+    std::vector<Platform::Ref<Skill::Func::Bullet::TowerTag>> towers;
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.

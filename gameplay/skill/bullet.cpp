@@ -57,14 +57,14 @@ void Bullet::Init(Emitter* starter) {
 }
 
 void Bullet::ProcessSpecials() {
-    Env* env = Env::ins();
-    const std::vector<int>* listed = env ? env->bulletSpList[id()] : nullptr;
-    if (!listed) {
-        return;
-    }
-    // A record's component may list more ids while it is applied: walk a copy.
-    std::vector<int> ids = *listed;
-    for (int sp : ids) {
+    Platform::Ref<Env> env(Env::ins());
+    // By index, reading the list again before each step: applying a record may change it.
+    for (size_t i = 0; env; ++i) {
+        const std::vector<int>* listed = env->bulletSpList[id()];
+        if (!listed || i >= listed->size()) {
+            return;
+        }
+        int sp = (*listed)[i];
         if (specialsFlags.Has(sp)) {
             continue;
         }

@@ -52,6 +52,9 @@ TEST(ShotRoadTest, OneShotFromTheEmitterToThePickedUpGem) {
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->skillId, 1);
     ASSERT_TRUE(env->enemies.empty());
+    // The bundle also lists special mechanisms for the bolt; the road of one shot is the
+    // template's components alone.
+    env->bulletSpList.Clear();
 
     std::vector<std::string> road;
     env->gameEvent.CauseDamage.AddListener(

@@ -7,6 +7,11 @@ const native = require('native');
 const EJECTOR = 10101;
 const CURRENCY = 0;
 const EXPBALL = 1;
+// The ember bolt and its special mechanisms (records of the settings asset "bulletSp"): percent
+// damage, execution, burn, a bolt dropped on a kill, enemy drops, a kill count and an enemy
+// event.
+const BOLT = 10101;
+const BOLT_SPECIALS = [101, 60, 13, 21, 9, 22, 201];
 
 class Shot {
     #hero;
@@ -27,6 +32,9 @@ class Shot {
         const gun = heroObject.GetEmitter();
         gun.excute = () =>
             gun.CreateAimBullet(heroObject.transform.position, Math.trunc(gun.GetAttr('num')));
+        for (const sp of BOLT_SPECIALS) {
+            env.bulletSpList.Add(BOLT, sp);
+        }
         gun.Init(EJECTOR);
         const damage = heroObject.GetComponent('Quorvel.Player.GetDamage');
         damage.OnDamage = (points) => this.#hero.hurt(points);
