@@ -63,6 +63,8 @@ class Live : public Base {
     int _hp = 0;
     // Run the lost check while alive (settings).
     bool checkLost = true;
+    // Show floating damage numbers (settings).
+    bool showDamge = true;
     // Seconds during which a lost enemy stays where it is; the lost check lowers it by 1.
     float residentTime = 0;
     // Start of a life (monster id), a hit (damage), the death, and hold changes (immobile).
@@ -107,6 +109,10 @@ class Live : public Base {
     void GetDamage(DamageData& data);
     // Lowers the hit points by `damage` (death at 0 or below), then OnHit; no battle event.
     void GetDamage(int damage);
+    // The floating number of `damage` (after resistance) in the colour of `element` (a
+    // cfg::ElementType) at the hit collider, through Env.flowUpNumber; nothing when `damage` is
+    // 0 or less, `showDamge` is off or the battle has no floating numbers.
+    void ShowDamage(int damage, int element, bool crti);
     // Raises "OnExecute" on the enemy's event hub, then deals maxHp + 100.
     void Execute();
     // Ends the life without a death: the death's steps up to the colliders, no EnemyDead.
