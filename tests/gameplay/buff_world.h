@@ -46,6 +46,23 @@ inline const char* kBuffEnemyTemplate = R"({ "object": {
                   "components": [ { "type": "Platform::CircleCollider2D" } ] },
                 { "name": "Head" }, { "name": "Body" } ] } })";
 
+// Lists the three buff settings assets in `settings` under their names, each loaded empty
+// (a test fills and reloads them).
+inline void AddBuffSettings(Common::Func::ObjectCollectorAsset& settings,
+                            Quorvel::Buff::BuffReaction& reaction,
+                            Quorvel::Buff::BuffPerform& perform,
+                            Quorvel::Enemy::EnemyEventProcessor& processor) {
+    reaction.setName("buffReaction");
+    perform.setName("buffPerform");
+    processor.setName("enemyEvent");
+    reaction.OnAfterLoad();
+    processor.OnAfterLoad();
+    settings.objs.push_back({"buffReaction", Platform::Ref<Platform::Object>(&reaction)});
+    settings.objs.push_back({"buffPerform", Platform::Ref<Platform::Object>(&perform)});
+    settings.objs.push_back({"enemyEvent", Platform::Ref<Platform::Object>(&processor)});
+    settings.OnAfterLoad();
+}
+
 // A battle whose enemies carry buffs, with the three buff settings assets in the settings
 // lookup (empty until a test fills and reloads them) and a script environment whose buff
 // attributes and reports are answered and recorded here.
@@ -55,15 +72,7 @@ class BuffWorld : public BattleWorld {
         BattleWorld::SetUp();
         content.Write("templates/enemy.json", kBuffEnemyTemplate);
         Quorvel::Data::BuffData::cfgs.clear();
-        reaction.setName("buffReaction");
-        perform.setName("buffPerform");
-        processor.setName("enemyEvent");
-        reaction.OnAfterLoad();
-        processor.OnAfterLoad();
-        settings.objs.push_back({"buffReaction", Platform::Ref<Platform::Object>(&reaction)});
-        settings.objs.push_back({"buffPerform", Platform::Ref<Platform::Object>(&perform)});
-        settings.objs.push_back({"enemyEvent", Platform::Ref<Platform::Object>(&processor)});
-        settings.OnAfterLoad();
+        AddBuffSettings(settings, reaction, perform, processor);
         StartScripts();
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../buff_world.h"
+#include "../../number_template.h"
 #include "../../shot_world.h"
 #include "common/utils/text.h"
 #include "gameplay/buff/buff_ids.h"
@@ -50,18 +51,6 @@ constexpr int kShock = 20004;
 // cfg::monsterType
 enum MonsterType { noob = 0, lowboss = 1, finalboss = 2, eventnoob = 3, all = 4, highboss = 5 };
 
-// A floating number: a label child, "FlowUp" and "CritFlowUp".
-const char* kNumberTemplate = R"({ "object": {
-  "name": "Number",
-  "components": [
-    { "type": "Platform::AnimationPlayer" },
-    { "type": "Common::Animation::ClipPlayerByName", "fields": { "anis": [
-      { "name": "FlowUp", "aniClip": { "length": 0.5 } },
-      { "name": "CritFlowUp", "aniClip": { "length": 0.8 } } ] } },
-    { "type": "GamePlay::Func::FlowUpNumberItem",
-      "fields": { "Text": { "$ref": "Number/Text", "component": "Platform::UI::Label" } } } ],
-  "children": [ { "name": "Text", "components": [ { "type": "Platform::UI::Label" } ] } ] } })";
-
 // The shot battle with enemies that hold buffs: the buff settings in the lookup, buffs Burn,
 // Frozen, Shock and Swim defined (3 s unless the add says otherwise), and the bolts' add-buff
 // reports recorded.
@@ -76,7 +65,7 @@ class SpecialWorld : public ShotTest::ShotWorld {
             bolt.find(plain), plain.size(),
             R"({ "type": "Platform::CircleCollider2D", "fields": { "isTrigger": true, "radius": 0.3 } })");
         content.Write("templates/bolt.json", bolt);
-        content.Write("templates/number.json", kNumberTemplate);
+        content.Write("templates/number.json", TestTemplates::kNumberTemplate);
         entries.push_back({"Number", "template", "templates/number.json", {}, "", "hud-number"});
     }
 
@@ -84,15 +73,7 @@ class SpecialWorld : public ShotTest::ShotWorld {
         ShotWorld::SetUp();
         content.Write("templates/enemy.json", BattleTest::kBuffEnemyTemplate);
         Quorvel::Data::BuffData::cfgs.clear();
-        reaction.setName("buffReaction");
-        perform.setName("buffPerform");
-        processor.setName("enemyEvent");
-        reaction.OnAfterLoad();
-        processor.OnAfterLoad();
-        settings.objs.push_back({"buffReaction", Platform::Ref<Platform::Object>(&reaction)});
-        settings.objs.push_back({"buffPerform", Platform::Ref<Platform::Object>(&perform)});
-        settings.objs.push_back({"enemyEvent", Platform::Ref<Platform::Object>(&processor)});
-        settings.OnAfterLoad();
+        BattleTest::AddBuffSettings(settings, reaction, perform, processor);
         for (auto [id, name] : {std::pair{kBurn, "Burn"},
                                 {kFrozen, "Frozen"},
                                 {kShock, "Shock"},
