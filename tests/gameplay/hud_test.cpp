@@ -22,20 +22,9 @@
 #include "support/js_test_env.h"
 #include "support/lasting_registry.h"
 #include "tests/gameplay/battle_world.h"
+#include "tests/gameplay/number_template.h"
 
 namespace {
-
-// A number: a label child, "FlowUp" of 0.5 s and "CritFlowUp" of 0.8 s.
-const char* kNumberTemplate = R"({ "object": {
-  "name": "Number",
-  "components": [
-    { "type": "Platform::AnimationPlayer" },
-    { "type": "Common::Animation::ClipPlayerByName", "fields": { "anis": [
-      { "name": "FlowUp", "aniClip": { "length": 0.5 } },
-      { "name": "CritFlowUp", "aniClip": { "length": 0.8 } } ] } },
-    { "type": "GamePlay::Func::FlowUpNumberItem",
-      "fields": { "Text": { "$ref": "Number/Text", "component": "Platform::UI::Label" } } } ],
-  "children": [ { "name": "Text", "components": [ { "type": "Platform::UI::Label" } ] } ] } })";
 
 // An arrow: a rectangle with a head rectangle and an icon.
 const char* kArrowTemplate = R"({ "object": {
@@ -57,7 +46,7 @@ const char* kTileTemplate = R"({ "object": { "name": "Tile", "components": [
 class HudTest : public BattleTest::BattleWorld {
   protected:
     void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
-        content.Write("templates/number.json", kNumberTemplate);
+        content.Write("templates/number.json", TestTemplates::kNumberTemplate);
         content.Write("templates/arrow.json", kArrowTemplate);
         entries.push_back({"Number", "template", "templates/number.json", {}, "", "hud-number"});
         entries.push_back({"Arrow", "template", "templates/arrow.json", {}, "", "hud-arrow"});

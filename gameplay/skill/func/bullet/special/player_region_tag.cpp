@@ -1,0 +1,54 @@
+#include "gameplay/skill/func/bullet/special/player_region_tag.h"
+
+#include "gameplay/buff/buff_target.h"
+#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/special_hit.h"
+#include "gameplay/skill/func/bullet/special/special_stats.h"
+#include "platform/core/entity.h"
+
+namespace Quorvel::Skill::Func::Bullet::Special {
+
+void PlayerRegionTag::OnCreate() {
+    Base::OnCreate();
+    region = RegionBinding::Find(*this);
+    playerBuffTarget = SpecialHit::HeroBuffs();
+    using Handler = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>;
+    onEnter_ = Handler::Bind(this, &PlayerRegionTag::OnEnterRegion);
+    onLeave_ = Handler::Bind(this, &PlayerRegionTag::OnLeaveRegion);
+}
+
+void PlayerRegionTag::OnEnable() {
+    Base::OnEnable();
+    RegionBinding::EnterLeave(region, onEnter_, onLeave_, true);
+}
+
+void PlayerRegionTag::OnDisable() {
+    RegionBinding::EnterLeave(region, onEnter_, onLeave_, false);
+    Base::OnDisable();
+}
+
+Buff::BuffTarget* PlayerRegionTag::HeroFor(const Platform::Ref<Platform::Collider2D>& col) {
+    Platform::Collider2D* collider = col.get();
+    if (!collider || collider->entity().tag() != "Player") {
+        return nullptr;
+    }
+    if (!playerBuffTarget) {
+        playerBuffTarget = SpecialHit::HeroBuffs();
+    }
+    return playerBuffTarget.get();
+}
+
+void PlayerRegionTag::OnEnterRegion(Platform::Ref<Platform::Collider2D> col) {
+    if (Buff::BuffTarget* hero = HeroFor(col)) {
+        hero->AddTag(buffId);
+        SpecialStats::ins().Note(SpecialFamily::Buff);
+    }
+}
+
+void PlayerRegionTag::OnLeaveRegion(Platform::Ref<Platform::Collider2D> col) {
+    if (Buff::BuffTarget* hero = HeroFor(col)) {
+        hero->EndTag(SpecialHit::BuffName(buffId));
+    }
+}
+
+}  // namespace Quorvel::Skill::Func::Bullet::Special
