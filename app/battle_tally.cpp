@@ -22,6 +22,7 @@ void BattleTally::Watch() {
     watched_ = Platform::Ref<Env>(env);
     if (!sawBattle_) {
         buffsAtStart_ = Buff::BuffStats::ins();
+        specialsAtStart_ = Skill::Func::Bullet::Special::SpecialStats::ins();
     }
     sawBattle_ = true;
     onSpawn_ = [this](Platform::Ref<Enemy::Base>) { ++spawned_; };
@@ -86,12 +87,28 @@ std::string BattleTally::Summary() const {
         return {};
     }
     const Buff::BuffStats& now = Buff::BuffStats::ins();
-    return fmt::format(
+    std::string summary = fmt::format(
         ", {} enemies spawned, {} alive, {} dead, {} shots fired, {} hits, {} kills, {} gems "
         "dropped, {} picked up, {} buffs added, {} stacked, {} reacted, {} ended",
         spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_,
         now.added - buffsAtStart_.added, now.stacked - buffsAtStart_.stacked,
         now.reacted - buffsAtStart_.reacted, now.ended - buffsAtStart_.ended);
+    summary += SpecialsSummary();
+    return summary;
+}
+
+std::string BattleTally::SpecialsSummary() const {
+    using Skill::Func::Bullet::Special::SpecialFamily;
+    using Skill::Func::Bullet::Special::SpecialStats;
+    const SpecialStats& now = SpecialStats::ins();
+    std::string text = ", specials:";
+    for (size_t i = 0; i < SpecialStats::kFamilies; ++i) {
+        auto family = static_cast<SpecialFamily>(i);
+        text += fmt::format("{} {} {}", i == 0 ? "" : ",",
+                            now.Acted(family) - specialsAtStart_.Acted(family),
+                            SpecialStats::Name(family));
+    }
+    return text;
 }
 
 }  // namespace Quorvel::App

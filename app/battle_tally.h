@@ -6,6 +6,7 @@
 
 #include "gameplay/buff/buff_stats.h"
 #include "gameplay/enemy/base.h"
+#include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
 
@@ -39,12 +40,14 @@ class BattleTally {
     // Enemies in the current hub's registry; 0 without a hub.
     int64_t alive() const;
     // ", S enemies spawned, A alive, D dead, F shots fired, H hits, D kills, G gems dropped, P
-    // picked up, B buffs added, T stacked, R reacted, E ended", or empty when no battle ran. The
-    // buff counts are those since the first battle was seen.
+    // picked up, B buffs added, T stacked, R reacted, E ended, specials: N damage, ... N sound",
+    // or empty when no battle ran. The buff and special counts are those since the first
+    // battle was seen.
     std::string Summary() const;
 
   private:
     void Unwatch();
+    std::string SpecialsSummary() const;
     int64_t WatchedShots() const;
 
     Platform::Ref<Env> watched_;
@@ -58,6 +61,7 @@ class BattleTally {
     int64_t earlierShots_ = 0;
     int64_t earlierGemsLying_ = 0;
     Buff::BuffStats buffsAtStart_;
+    Skill::Func::Bullet::Special::SpecialStats specialsAtStart_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onSpawn_;
     Platform::Function<void(Platform::Ref<Enemy::Base>)> onDead_;
     Platform::Function<void(int)> onHit_;

@@ -33,6 +33,10 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     BattleTally tally;
     Quorvel::Buff::BuffStats& buffs = Quorvel::Buff::BuffStats::ins();
     buffs.added += 5;  // before the battle: not counted
+    using Quorvel::Skill::Func::Bullet::Special::SpecialFamily;
+    Quorvel::Skill::Func::Bullet::Special::SpecialStats& specials =
+        Quorvel::Skill::Func::Bullet::Special::SpecialStats::ins();
+    specials.Note(SpecialFamily::Emit);  // before the battle: not counted
     Env* first = MakeHub(world);
     tally.Watch();
     tally.Watch();  // the same hub is counted once
@@ -40,6 +44,9 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     buffs.stacked += 4;
     buffs.reacted += 1;
     buffs.ended += 2;
+    specials.Note(SpecialFamily::Damage);
+    specials.Note(SpecialFamily::Sound);
+    specials.Note(SpecialFamily::Sound);
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemySpawn.Trigger(Platform::Ref<Enemy::Base>());
     first->gameEvent.EnemyDead.Trigger(Platform::Ref<Enemy::Base>());
@@ -55,7 +62,9 @@ TEST(BattleTally, CountsSpawnsAndDeathsOfEveryHubAndTheLastHubsAlive) {
     second->gameEvent.PlayerGetItem.Trigger(202, glm::vec3(0));
     EXPECT_EQ(tally.Summary(),
               ", 3 enemies spawned, 1 alive, 1 dead, 0 shots fired, 1 hits, 1 kills, 0 gems "
-              "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended");
+              "dropped, 1 picked up, 2 buffs added, 4 stacked, 1 reacted, 2 ended, "
+              "specials: 1 damage, 0 kill, 0 buff, 0 emit, 0 drop, 0 counter, 0 event, 0 "
+              "trigger, 2 sound");
 }
 
 }  // namespace
