@@ -1,14 +1,17 @@
 #pragma once
 
-// What the battle benchmarks share: the demo's tables, the enemy grid around the hero, one
-// chasing enemy as the battle makes it and as a bare Box2D body, and the summary of medians.
+// What the battle benchmarks share: the demo's tables, the battle scene, the enemy grid around
+// the hero, one chasing enemy as the battle makes it and as a bare Box2D body, the summary of
+// medians and the programs' main.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,11 +19,17 @@
 
 #include "bench/ratio_reporter.h"
 #include "common/event/event_target.h"
+#include "common/func/object_collector_asset.h"
+#include "common/global_objects/global_objects.h"
 #include "config/loader/config.h"
+#include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/sprite.h"
+#include "gameplay/hub/env.h"
 #include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
+#include "gameplay/stage/wall.h"
 #include "platform/assets/text_asset.h"
+#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 
 namespace BattleBench {
@@ -59,6 +68,44 @@ inline void LoadDemoTables() {
     }
     config.Init();
 }
+
+// The battle scene built in code, current: the settings lookup (when given; it must outlive
+// the scene), the main camera with a view that holds the whole grid (so that no enemy is lost
+// off screen), a wall of 200 x 200, the hero at the origin, the hub and the generator.
+class BattleScene {
+  public:
+    explicit BattleScene(Common::Func::ObjectCollectorAsset* settings = nullptr) {
+        world.MakeCurrent();
+        if (settings) {
+            world.CreateEntity("Global")->AddComponent<GamePlay::Func::GlobalObjects>(
+                [&](GamePlay::Func::GlobalObjects& g) {
+                    g.cols.AddItem("settings",
+                                   Platform::Ref<Common::Func::ObjectCollectorAsset>(settings));
+                    g.cols.OnAfterLoad();
+                });
+        }
+        Platform::Entity* camera = world.CreateEntity("Main Camera");
+        camera->setTag(Platform::Camera::kMainTag);
+        camera->AddComponent<Platform::Camera>(
+            [](Platform::Camera& c) { c.orthographicSize = 25; });
+        auto* wall = world.CreateEntity("Wall")->AddComponent<Quorvel::Func::Wall>(
+            [](Quorvel::Func::Wall& w) {
+                w.rect = Platform::Rect{0, 0, 200, 200};
+            });
+        hero = world.CreateEntity("Hero");
+        env = world.CreateEntity("Env")->AddComponent<Quorvel::Env>([&](Quorvel::Env& e) {
+            e.wall = Platform::Ref<Quorvel::Func::Wall>(wall);
+            e.player = Platform::Ref<Platform::Entity>(hero);
+        });
+        auto* generator =
+            world.CreateEntity("Generator")->AddComponent<Quorvel::Enemy::Generator>();
+        env->enemiesGenerator = Platform::Ref<Quorvel::Enemy::Generator>(generator);
+    }
+
+    Platform::World world;
+    Platform::Entity* hero = nullptr;
+    Quorvel::Env* env = nullptr;
+};
 
 // One enemy at `at`: a body, a bulk collider, an avatar child with its collider, its event
 // hub, anchors, the chaser and the sprite enemy, not yet started. Returns the enemy and its
@@ -121,14 +168,25 @@ inline void SteerAtHero(const std::vector<b2Body*>& bodies) {
     }
 }
 
+// The enemies of the hub neither dead nor dying.
+inline double LivingEnemies(const Quorvel::Env& env) {
+    int living = 0;
+    for (const Platform::Ref<Quorvel::Enemy::Base>& enemy : env.enemies) {
+        auto* live = dynamic_cast<Quorvel::Enemy::Live*>(enemy.get());
+        living += live && !live->isDying() ? 1 : 0;
+    }
+    return living;
+}
+
 // The median repetition of `name` ("BM_BattleFrame/300"), or 0 when it did not run.
 inline double Median(const Bench::RatioReporter& reporter, const std::string& name) {
     auto it = reporter.times.find(name);
     return it == reporter.times.end() ? 0 : it->second;
 }
 
-// Prints the median ratio of BM_BattleFrame/300 over BM_BareBox2DStep/300 (target 1.5) under
-// `what`, and how BM_BattleFrame grows from 100 to 300 to 1,000 enemies.
+// Prints the median ratio of BM_BattleFrame/300 over BM_BareBox2DStep/300 (target 1.5), in
+// real and in CPU time, under `what`, and how BM_BattleFrame grows from 100 to 300 to 1,000
+// enemies.
 inline void PrintFrameSummary(const Bench::RatioReporter& reporter, const char* what) {
     double battle = Median(reporter, "BM_BattleFrame/300");
     double bare = Median(reporter, "BM_BareBox2DStep/300");
@@ -136,8 +194,9 @@ inline void PrintFrameSummary(const Bench::RatioReporter& reporter, const char* 
         double ratio = battle / bare;
         std::printf(
             "%s, median: battle frame %.1f us, bare Box2D step %.1f us, ratio %.2f (target <= "
-            "1.50) %s\n",
-            what, battle, bare, ratio, ratio <= 1.5 ? "met" : "MISSED");
+            "1.50) %s; CPU time ratio %.2f\n",
+            what, battle, bare, ratio, ratio <= 1.5 ? "met" : "MISSED",
+            Bench::MedianRatio(reporter.cpuTimes, "BM_BattleFrame/300", "BM_BareBox2DStep/300"));
     }
     double at100 = Median(reporter, "BM_BattleFrame/100");
     double at1000 = Median(reporter, "BM_BattleFrame/1000");
@@ -147,6 +206,19 @@ inline void PrintFrameSummary(const Bench::RatioReporter& reporter, const char* 
             "over 300)\n",
             at100, battle, battle / at100, at1000, at1000 / battle);
     }
+}
+
+// The main of a battle benchmark: loads the demo's tables, runs the benchmarks of the program
+// with repetitions interleaved, then `summary` with their medians.
+inline int RunBattleBenchmarks(int argc, char** argv,
+                               const std::function<void(const Bench::RatioReporter&)>& summary) {
+    LoadDemoTables();
+    Bench::InitializeInterleaved(argc, argv);
+    Bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace BattleBench

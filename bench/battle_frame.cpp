@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "bench/battle_bench.h"
-#include "common/func/object_collector_asset.h"
-#include "common/global_objects/global_objects.h"
 #include "common/physics2d/trigger_relays.h"
 #include "gameplay/enemy/collector.h"
-#include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/searching.h"
-#include "gameplay/hub/env.h"
 #include "gameplay/move/move_with_direction.h"
 #include "gameplay/skill/bullet.h"
 #include "gameplay/skill/emitter.h"
 #include "gameplay/skill/func/bullet/damage.h"
-#include "gameplay/stage/wall.h"
-#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
@@ -45,42 +39,20 @@ glm::vec2 BulletPoint(int i) {
 }
 
 // The battle of battle_step.cpp with the search, the hero's emitter (ejector 10101) and the
-// bullets; avatars and bullets meet, bulk colliders and bullets do not.
+// bullets; avatars and bullets meet, bulk colliders and bullets do not. The settings lookup is
+// where emitters look for the bullet pool sizes (none here).
 class Battle {
   public:
     explicit Battle(int n) {
-        world.MakeCurrent();
+        Platform::World& world = scene.world;
         Platform::PhysicsSystem2D& physics = world.GetSystem<Platform::PhysicsSystem2D>();
         physics.SetLayerCollision(kAvatarLayer, kBulkLayer, false);
         physics.SetLayerCollision(kAvatarLayer, kAvatarLayer, false);
         physics.SetLayerCollision(kBulletLayer, kBulkLayer, false);
         physics.SetLayerCollision(kBulletLayer, kBulletLayer, false);
-        // The settings lookup, where emitters look for the bullet pool sizes (none here).
-        world.CreateEntity("Global")->AddComponent<GamePlay::Func::GlobalObjects>(
-            [this](GamePlay::Func::GlobalObjects& g) {
-                g.cols.AddItem("settings",
-                               Platform::Ref<Common::Func::ObjectCollectorAsset>(&settings));
-                g.cols.OnAfterLoad();
-            });
-        Platform::Entity* camera = world.CreateEntity("Main Camera");
-        camera->setTag(Platform::Camera::kMainTag);
-        camera->AddComponent<Platform::Camera>(
-            [](Platform::Camera& c) { c.orthographicSize = 25; });
-        auto* wall = world.CreateEntity("Wall")->AddComponent<Quorvel::Func::Wall>(
-            [](Quorvel::Func::Wall& w) {
-                w.rect = Platform::Rect{0, 0, 200, 200};
-            });
-        Platform::Entity* hero = world.CreateEntity("Hero");
-        env = world.CreateEntity("Env")->AddComponent<Quorvel::Env>([&](Quorvel::Env& e) {
-            e.wall = Platform::Ref<Quorvel::Func::Wall>(wall);
-            e.player = Platform::Ref<Platform::Entity>(hero);
-        });
-        auto* generator =
-            world.CreateEntity("Generator")->AddComponent<Quorvel::Enemy::Generator>();
-        env->enemiesGenerator = Platform::Ref<Quorvel::Enemy::Generator>(generator);
         auto* search = world.CreateEntity("Search")->AddComponent<Quorvel::Enemy::Searching>();
-        env->searching = Platform::Ref<Quorvel::Enemy::Searching>(search);
-        gun = hero->AddComponent<Quorvel::Skill::Emitter>();
+        scene.env->searching = Platform::Ref<Quorvel::Enemy::Searching>(search);
+        gun = scene.hero->AddComponent<Quorvel::Skill::Emitter>();
         gun->Init(kEjectorId);
         for (int i = 0; i < n; ++i) {
             MadeEnemy made = MakeEnemy(world, GridPoint(i, n));
@@ -98,7 +70,7 @@ class Battle {
 
     // A bullet as the demo's template makes it, standing (speed 0) so that its contacts last.
     void AddBullet(glm::vec2 at) {
-        Platform::Entity* bullet = world.CreateEntity("Bullet");
+        Platform::Entity* bullet = scene.world.CreateEntity("Bullet");
         bullet->setLayer(kBulletLayer);
         bullet->transform().setPosition(glm::vec3(at, 0));
         bullet->AddComponent<Platform::CircleCollider2D>([](Platform::CircleCollider2D& c) {
@@ -117,8 +89,7 @@ class Battle {
     }
 
     Common::Func::ObjectCollectorAsset settings;
-    Platform::World world;
-    Quorvel::Env* env = nullptr;
+    BattleScene scene{&settings};
     Quorvel::Skill::Emitter* gun = nullptr;
 };
 
@@ -164,9 +135,10 @@ class BareWorld {
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        battle.world.Tick(kStep);
+        battle.scene.world.Tick(kStep);
     }
-    state.counters["enemies"] = static_cast<double>(battle.env->enemies.size());
+    state.counters["enemies"] = static_cast<double>(battle.scene.env->enemies.size());
+    state.counters["living"] = LivingEnemies(*battle.scene.env);
 }
 
 void BM_BareBox2DStep(benchmark::State& state) {
@@ -182,11 +154,7 @@ BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    LoadDemoTables();
-    Bench::InitializeInterleaved(argc, argv);
-    Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintFrameSummary(reporter, "300 enemies and 1000 bullets");
-    benchmark::Shutdown();
-    return 0;
+    return RunBattleBenchmarks(argc, argv, [](const Bench::RatioReporter& reporter) {
+        PrintFrameSummary(reporter, "300 enemies and 1000 bullets");
+    });
 }

@@ -13,10 +13,6 @@
 #include <vector>
 
 #include "bench/battle_bench.h"
-#include "gameplay/enemy/generator.h"
-#include "gameplay/hub/env.h"
-#include "gameplay/stage/wall.h"
-#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
@@ -58,40 +54,18 @@ using namespace BattleBench;
 // Frames after the timed ones over which the allocations per frame are counted.
 constexpr int kCountedFrames = 100;
 
-// A battle scene built in code: camera, wall, hub, generator, the hero at the origin and n
-// chasing enemies (MakeEnemy), started with Init.
-class Battle {
+// The shared battle scene with n chasing enemies (MakeEnemy), started with Init.
+class Battle : public BattleScene {
   public:
     explicit Battle(int n) {
-        world.MakeCurrent();
         Platform::PhysicsSystem2D& physics = world.GetSystem<Platform::PhysicsSystem2D>();
         physics.SetLayerCollision(kAvatarLayer, kBulkLayer, false);
         physics.SetLayerCollision(kAvatarLayer, kAvatarLayer, false);
-        Platform::Entity* camera = world.CreateEntity("Main Camera");
-        camera->setTag(Platform::Camera::kMainTag);
-        // A view that holds the whole grid, so that no enemy is lost off screen.
-        camera->AddComponent<Platform::Camera>(
-            [](Platform::Camera& c) { c.orthographicSize = 25; });
-        auto* wall = world.CreateEntity("Wall")->AddComponent<Quorvel::Func::Wall>(
-            [](Quorvel::Func::Wall& w) {
-                w.rect = Platform::Rect{0, 0, 200, 200};
-            });
-        Platform::Entity* hero = world.CreateEntity("Hero");
-        env = world.CreateEntity("Env")->AddComponent<Quorvel::Env>([&](Quorvel::Env& e) {
-            e.wall = Platform::Ref<Quorvel::Func::Wall>(wall);
-            e.player = Platform::Ref<Platform::Entity>(hero);
-        });
-        auto* generator =
-            world.CreateEntity("Generator")->AddComponent<Quorvel::Enemy::Generator>();
-        env->enemiesGenerator = Platform::Ref<Quorvel::Enemy::Generator>(generator);
         for (int i = 0; i < n; ++i) {
             MakeEnemy(world, GridPoint(i, n)).live->Init(kMonsterId);
         }
         world.Tick(kStep);
     }
-
-    Platform::World world;
-    Quorvel::Env* env = nullptr;
 };
 
 // The same bodies in a bare Box2D world (AddBareEnemy), the avatar circle colliding with
@@ -121,6 +95,7 @@ void BM_BattleFrame(benchmark::State& state) {
         battle.world.Tick(kStep);
     }
     state.counters["enemies"] = static_cast<double>(battle.env->enemies.size());
+    state.counters["living"] = LivingEnemies(*battle.env);
     uint64_t before = allocations.load();
     for (int i = 0; i < kCountedFrames; ++i) {
         battle.world.Tick(kStep);
@@ -142,11 +117,7 @@ BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    LoadDemoTables();
-    Bench::InitializeInterleaved(argc, argv);
-    Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintFrameSummary(reporter, "300 enemies");
-    benchmark::Shutdown();
-    return 0;
+    return RunBattleBenchmarks(argc, argv, [](const Bench::RatioReporter& reporter) {
+        PrintFrameSummary(reporter, "300 enemies");
+    });
 }

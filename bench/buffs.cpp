@@ -3,98 +3,50 @@
 // number of plain map insertions, lookups and erasures. The summary gives the median ratio.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
+#include "bench/battle_bench.h"
 #include "common/event/event_target.h"
 #include "common/func/object_collector_asset.h"
-#include "common/global_objects/global_objects.h"
-#include "config/loader/config.h"
 #include "gameplay/buff/buff.h"
 #include "gameplay/buff/buff_data.h"
 #include "gameplay/buff/buff_perform.h"
 #include "gameplay/buff/buff_reaction.h"
 #include "gameplay/buff/buff_target.h"
-#include "gameplay/enemy/generator.h"
 #include "gameplay/enemy/processors/event_processor.h"
 #include "gameplay/enemy/sprite.h"
-#include "gameplay/hub/env.h"
 #include "gameplay/move/move_to_target.h"
 #include "gameplay/stage/avatar_pos.h"
-#include "gameplay/stage/wall.h"
-#include "platform/assets/text_asset.h"
-#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 
 namespace {
 
+using BattleBench::kMonsterId;
+using BattleBench::kStep;
 constexpr int kEnemies = 300;
-constexpr int kMonsterId = 1001;
 constexpr int kBurn = 20001;
-constexpr float kStep = 0.02f;
 
-// Loads the demo's tables into the registry; the text assets live for the run.
-void LoadDemoTables() {
-    static std::vector<std::unique_ptr<Platform::TextAsset>> files;
-    static GamePlay::Setting::Config config;
-    std::filesystem::path folder =
-        std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/demo/tables";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || !name.starts_with("cfg_")) {
-            continue;
-        }
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        files.push_back(std::make_unique<Platform::TextAsset>(name, text.str()));
-        config.jsonAssets.emplace_back(files.back().get());
-    }
-    config.Init();
-}
-
-// A battle of 300 idle enemies, each with an event hub, anchors and a buff holder, and the
-// three buff settings assets in the settings lookup.
+// The shared battle scene with 300 idle enemies, each with an event hub, anchors and a buff
+// holder, and the three buff settings assets in the settings lookup.
 class Battle {
   public:
     Battle() {
-        world.MakeCurrent();
-        settings.objs = {{"buffReaction", Platform::Ref<Platform::Object>(&reaction)},
-                         {"buffPerform", Platform::Ref<Platform::Object>(&perform)},
-                         {"enemyEvent", Platform::Ref<Platform::Object>(&processor)}};
-        settings.OnAfterLoad();
-        world.CreateEntity("Global")->AddComponent<GamePlay::Func::GlobalObjects>(
-            [this](GamePlay::Func::GlobalObjects& g) {
-                g.cols.AddItem("settings",
-                               Platform::Ref<Common::Func::ObjectCollectorAsset>(&settings));
-                g.cols.OnAfterLoad();
-            });
-        Platform::Entity* camera = world.CreateEntity("Main Camera");
-        camera->setTag(Platform::Camera::kMainTag);
-        camera->AddComponent<Platform::Camera>(
-            [](Platform::Camera& c) { c.orthographicSize = 25; });
-        auto* wall = world.CreateEntity("Wall")->AddComponent<Quorvel::Func::Wall>(
-            [](Quorvel::Func::Wall& w) {
-                w.rect = Platform::Rect{0, 0, 200, 200};
-            });
-        Platform::Entity* hero = world.CreateEntity("Hero");
-        env = world.CreateEntity("Env")->AddComponent<Quorvel::Env>([&](Quorvel::Env& e) {
-            e.wall = Platform::Ref<Quorvel::Func::Wall>(wall);
-            e.player = Platform::Ref<Platform::Entity>(hero);
-        });
-        auto* generator =
-            world.CreateEntity("Generator")->AddComponent<Quorvel::Enemy::Generator>();
-        env->enemiesGenerator = Platform::Ref<Quorvel::Enemy::Generator>(generator);
         for (int i = 0; i < kEnemies; ++i) {
             AddEnemy(glm::vec2(static_cast<float>(i % 20), static_cast<float>(i / 20)));
         }
         world.Tick(kStep);
+    }
+
+    // The settings lookup of the scene, filled before the scene is built.
+    Common::Func::ObjectCollectorAsset* Settings() {
+        settings.objs = {{"buffReaction", Platform::Ref<Platform::Object>(&reaction)},
+                         {"buffPerform", Platform::Ref<Platform::Object>(&perform)},
+                         {"enemyEvent", Platform::Ref<Platform::Object>(&processor)}};
+        settings.OnAfterLoad();
+        return &settings;
     }
 
     void AddEnemy(glm::vec2 at) {
@@ -115,8 +67,8 @@ class Battle {
     Quorvel::Buff::BuffReaction reaction;
     Quorvel::Buff::BuffPerform perform;
     Quorvel::Enemy::EnemyEventProcessor processor;
-    Platform::World world;
-    Quorvel::Env* env = nullptr;
+    BattleBench::BattleScene scene{Settings()};
+    Platform::World& world = scene.world;
     std::vector<Quorvel::Buff::BuffTarget*> targets;
 };
 
@@ -175,23 +127,19 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    LoadDemoTables();
     Quorvel::Data::BuffData::Data burn;
     burn.buffName = "Burn";
     Quorvel::Data::BuffData::cfgs.Set(kBurn, burn);
-    Bench::InitializeInterleaved(argc, argv);
-    Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double buffs = reporter.times["BM_BuffsAddStackEnd"];
-    double plain = reporter.times["BM_PlainMapInsertErase"];
-    double idle = reporter.times["BM_IdleFrame"];
-    if (buffs > 0 && plain > 0) {
-        std::printf(
-            "%d enemies, median: add + stack + end %.1f us (idle frame %.1f us), plain map "
-            "%.1f us, ratio %.1f; per buff %.0f ns against %.0f ns\n",
-            kEnemies, buffs, idle, plain, buffs / plain, (buffs - idle) * 1000 / kEnemies,
-            plain * 1000 / kEnemies);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BattleBench::RunBattleBenchmarks(argc, argv, [](const Bench::RatioReporter& reporter) {
+        double buffs = BattleBench::Median(reporter, "BM_BuffsAddStackEnd");
+        double plain = BattleBench::Median(reporter, "BM_PlainMapInsertErase");
+        double idle = BattleBench::Median(reporter, "BM_IdleFrame");
+        if (buffs > 0 && plain > 0) {
+            std::printf(
+                "%d enemies, median: add + stack + end %.1f us (idle frame %.1f us), plain map "
+                "%.1f us, ratio %.1f; per buff %.0f ns against %.0f ns\n",
+                kEnemies, buffs, idle, plain, buffs / plain, (buffs - idle) * 1000 / kEnemies,
+                plain * 1000 / kEnemies);
+        }
+    });
 }

@@ -10,8 +10,8 @@
 
 namespace Bench {
 
-// Prints as usual and keeps every repetition's time of each benchmark; a ratio compares the
-// medians, which a burst of other load on a shared machine moves least.
+// Prints as usual and keeps every repetition's real and CPU time of each benchmark; a ratio
+// compares the medians, which a burst of other load on a shared machine moves least.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -26,16 +26,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 name += "/" + run.run_name.args;
             }
             repetitions[name].push_back(run.GetAdjustedRealTime());
+            cpuRepetitions[name].push_back(run.GetAdjustedCPUTime());
         }
-        for (auto& [name, list] : repetitions) {
-            std::vector<double> sorted = list;
-            std::sort(sorted.begin(), sorted.end());
-            times[name] = sorted[sorted.size() / 2];
-        }
+        KeepMedians(repetitions, times);
+        KeepMedians(cpuRepetitions, cpuTimes);
     }
     std::map<std::string, std::vector<double>> repetitions;
-    std::map<std::string, double> times;  // the median repetition of each
+    std::map<std::string, std::vector<double>> cpuRepetitions;
+    std::map<std::string, double> times;     // the median real time of each
+    std::map<std::string, double> cpuTimes;  // the median CPU time of each
+
+  private:
+    static void KeepMedians(const std::map<std::string, std::vector<double>>& from,
+                            std::map<std::string, double>& to) {
+        for (const auto& [name, list] : from) {
+            std::vector<double> sorted = list;
+            std::sort(sorted.begin(), sorted.end());
+            to[name] = sorted[sorted.size() / 2];
+        }
+    }
 };
+
+// The ratio of the medians of `a` over `b` in `times`; 0 when either did not run.
+inline double MedianRatio(const std::map<std::string, double>& times, const std::string& a,
+                          const std::string& b) {
+    auto x = times.find(a);
+    auto y = times.find(b);
+    return x == times.end() || y == times.end() || y->second <= 0 ? 0 : x->second / y->second;
+}
 
 // `callsPerRun`: the calls one benchmark iteration makes, for the time per call.
 inline void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& binding,
@@ -46,9 +64,11 @@ inline void PrintRatio(const RatioReporter& reporter, const char* what, const st
         return;
     }
     double ratio = a->second / b->second;
-    std::printf("%s per call: binding %.1f ns, bare %.1f ns, ratio %.2f (target <= %.2f) %s\n",
-                what, a->second / callsPerRun, b->second / callsPerRun, ratio, target,
-                ratio <= target ? "met" : "MISSED");
+    std::printf(
+        "%s per call: binding %.1f ns, bare %.1f ns, ratio %.2f (target <= %.2f) %s; CPU time "
+        "ratio %.2f\n",
+        what, a->second / callsPerRun, b->second / callsPerRun, ratio, target,
+        ratio <= target ? "met" : "MISSED", MedianRatio(reporter.cpuTimes, binding, bare));
 }
 
 // Ten repetitions of each, interleaved at random, so that a burst of other load does not land

@@ -7,8 +7,8 @@
 namespace GamePlay::Func {
 
 void MoveWithDirection::OnUpdate(float deltaTime) {
-    if (glm::dot(dir, dir) < 1e-10f) {
-        return;
+    if (glm::dot(dir, dir) < 1e-10f || speed == 0) {
+        return;  // a standing mover leaves its transform untouched
     }
     transform().Translate(glm::normalize(dir) * speed * deltaTime);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/entity.h"
@@ -24,6 +25,10 @@ float WrapDegrees(float d) {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
+    if (r.x == 0 && r.y == 0) {
+        // The 2D case, a turn about z alone: the product below with two identities, exactly.
+        return glm::quat(std::cos(r.z * 0.5f), 0, 0, std::sin(r.z * 0.5f));
+    }
     glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
     glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));

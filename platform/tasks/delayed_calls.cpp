@@ -10,6 +10,7 @@
 namespace Platform {
 
 struct DelayedCalls::Call {
+    Ref<Component> host;
     std::string name;
     std::string hook;  // how a failure names it: "Invoke(name)"
     bool repeating = false;
@@ -19,7 +20,18 @@ struct DelayedCalls::Call {
     uint64_t order = 0;
     std::function<void()> call;
     bool canceled = false;
+    bool queued = false;
 };
+
+namespace {
+
+// The heap order of the queue: the call that comes up later sinks.
+template <class CallPtr>
+bool ComesLater(const CallPtr& a, const CallPtr& b) {
+    return std::tie(a->due, a->order) > std::tie(b->due, b->order);
+}
+
+}  // namespace
 
 DelayedCalls::DelayedCalls(World& world) : world_(world) {}
 
@@ -39,6 +51,7 @@ void DelayedCalls::Add(Component& host, std::string name, float delay, bool repe
                        float interval, std::function<void()> call) {
     const Time& time = world_.time();
     auto entry = std::make_unique<Call>();
+    entry->host = Ref<Component>(&host);
     entry->hook = "Invoke(" + name + ")";
     entry->name = std::move(name);
     entry->repeating = repeating;
@@ -47,41 +60,62 @@ void DelayedCalls::Add(Component& host, std::string name, float delay, bool repe
     entry->dueFrame = time.frameCount() + 1;
     entry->order = nextOrder_++;
     entry->call = std::move(call);
-    calls_[Ref<Component>(&host)].push_back(std::move(entry));
+    byHost_[entry->host].push_back(entry.get());
+    Call& added = *entry;
+    Schedule(std::move(entry));
+    if (!added.host) {
+        Cancel(added);  // added while the host was being destroyed
+    }
 }
 
-const DelayedCalls::CallList* DelayedCalls::Find(Component& host) const {
-    auto it = calls_.find(Ref<Component>(&host));
-    return it == calls_.end() ? nullptr : &it->second;
+void DelayedCalls::Schedule(CallPtr call) {
+    call->queued = true;
+    queue_.push_back(std::move(call));
+    std::push_heap(queue_.begin(), queue_.end(), ComesLater<CallPtr>);
+}
+
+const std::vector<DelayedCalls::Call*>* DelayedCalls::Find(Component& host) const {
+    auto it = byHost_.find(Ref<Component>(&host));
+    return it == byHost_.end() ? nullptr : &it->second;
+}
+
+void DelayedCalls::Cancel(Call& call) {
+    if (!call.canceled) {
+        call.canceled = true;
+        canceledInQueue_ += call.queued ? 1 : 0;
+        canceled_.push_back(&call);
+    }
 }
 
 void DelayedCalls::CancelInvoke(Component& host, std::string_view name) {
-    if (const CallList* list = Find(host)) {
-        for (const auto& entry : *list) {
-            entry->canceled = entry->canceled || entry->name == name;
+    if (const std::vector<Call*>* list = Find(host)) {
+        for (Call* entry : *list) {
+            if (entry->name == name) {
+                Cancel(*entry);
+            }
         }
     }
 }
 
 void DelayedCalls::CancelInvoke(Component& host) {
-    if (const CallList* list = Find(host)) {
-        for (const auto& entry : *list) {
-            entry->canceled = true;
+    if (const std::vector<Call*>* list = Find(host)) {
+        for (Call* entry : *list) {
+            Cancel(*entry);
         }
     }
 }
 
 bool DelayedCalls::IsInvoking(Component& host, std::string_view name) const {
-    const CallList* list = Find(host);
-    return list && std::any_of(list->begin(), list->end(), [&](const auto& entry) {
+    const std::vector<Call*>* list = Find(host);
+    return list && std::any_of(list->begin(), list->end(), [&](const Call* entry) {
                return !entry->canceled && entry->name == name;
            });
 }
 
 bool DelayedCalls::IsInvoking(Component& host) const {
-    const CallList* list = Find(host);
+    const std::vector<Call*>* list = Find(host);
     return list && std::any_of(list->begin(), list->end(),
-                               [](const auto& entry) { return !entry->canceled; });
+                               [](const Call* entry) { return !entry->canceled; });
 }
 
 void DelayedCalls::HostDestroyed(Component& host) {
@@ -90,61 +124,84 @@ void DelayedCalls::HostDestroyed(Component& host) {
 
 void DelayedCalls::RunUpdate() {
     const Time& time = world_.time();
-    struct Due {
-        Ref<Component> host;
-        Call* call;
-    };
-    std::vector<Due> due;
-    for (auto& [host, list] : calls_) {
-        for (const auto& entry : list) {
-            if (!host) {
-                entry->canceled = true;  // added while the host was being destroyed
-            }
-            if (!entry->canceled && time.frameCount() >= entry->dueFrame &&
-                detail::Reached(time.time(), entry->due)) {
-                due.push_back({host, entry.get()});
-            }
+    if (canceled_.empty() &&
+        (queue_.empty() || !detail::Reached(time.time(), queue_.front()->due))) {
+        return;
+    }
+    // The calls that have come up, earliest first; those added during this tick (due from the
+    // next one) go back to the queue.
+    std::vector<CallPtr> due;
+    std::vector<CallPtr> later;
+    while (!queue_.empty() && detail::Reached(time.time(), queue_.front()->due)) {
+        std::pop_heap(queue_.begin(), queue_.end(), ComesLater<CallPtr>);
+        CallPtr call = std::move(queue_.back());
+        queue_.pop_back();
+        call->queued = false;
+        if (call->canceled) {
+            --canceledInQueue_;
+        } else if (!call->host) {
+            Cancel(*call);  // added while the host was being destroyed
+        } else if (time.frameCount() < call->dueFrame) {
+            later.push_back(std::move(call));
+            continue;
+        }
+        due.push_back(std::move(call));
+    }
+    for (CallPtr& call : later) {
+        Schedule(std::move(call));
+    }
+    std::vector<CallPtr> finished;
+    for (CallPtr& call : due) {
+        if (!call->canceled) {  // an earlier call may have canceled it
+            Run(*call);
+        }
+        if (call->canceled) {
+            finished.push_back(std::move(call));
+        } else {
+            Schedule(std::move(call));
         }
     }
-    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-        return std::tie(a.call->due, a.call->order) < std::tie(b.call->due, b.call->order);
-    });
-    for (const Due& entry : due) {
-        if (!entry.call->canceled) {  // an earlier call may have canceled it
-            Run(entry.host, *entry.call);
-        }
-    }
-    RemoveCanceled();
+    RemoveCanceled(finished);
 }
 
-void DelayedCalls::Run(const Ref<Component>& host, Call& call) {
+void DelayedCalls::Run(Call& call) {
     if (call.repeating) {
         const Time& time = world_.time();
         call.due = call.interval > 0 ? call.due + call.interval : time.time();
         call.dueFrame = time.frameCount() + 1;
     } else {
-        call.canceled = true;
+        Cancel(call);
     }
     try {
         call.call();
     } catch (...) {
-        detail::ReportHostFailure(host, call.hook.c_str(), std::current_exception());
+        detail::ReportHostFailure(call.host, call.hook.c_str(), std::current_exception());
     }
 }
 
-void DelayedCalls::RemoveCanceled() {
-    // Destroyed after the lists are consistent again: a capture's destructor may add calls.
-    CallList doomed;
-    for (auto it = calls_.begin(); it != calls_.end();) {
-        CallList& list = it->second;
-        for (auto& entry : list) {
-            if (entry->canceled) {
-                doomed.push_back(std::move(entry));
+void DelayedCalls::RemoveCanceled(std::vector<CallPtr>& finished) {
+    std::vector<std::function<void()>> doomed;
+    std::vector<Call*> canceled;
+    canceled.swap(canceled_);
+    for (Call* call : canceled) {
+        auto it = byHost_.find(call->host);
+        if (it != byHost_.end()) {
+            std::erase(it->second, call);
+            if (it->second.empty()) {
+                byHost_.erase(it);
             }
         }
-        std::erase(list, nullptr);
-        it = list.empty() ? calls_.erase(it) : std::next(it);
+        doomed.push_back(std::move(call->call));
+        call->call = nullptr;
     }
+    finished.clear();
+    if (canceledInQueue_ > 32 && canceledInQueue_ * 2 > queue_.size()) {
+        std::erase_if(queue_, [](const CallPtr& call) { return call->canceled; });
+        std::make_heap(queue_.begin(), queue_.end(), ComesLater<CallPtr>);
+        canceledInQueue_ = 0;
+    }
+    // Destroyed after the lists are consistent again: a capture's destructor may add calls.
+    doomed.clear();
 }
 
 }  // namespace Platform

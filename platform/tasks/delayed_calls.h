@@ -18,7 +18,8 @@ class World;
 // Calls made later by name on game time, on behalf of a host component. Unlike routines they
 // keep going while the host is disabled or its entity inactive; they are dropped when the host
 // is destroyed. Due calls run in step 5 (after routines), earliest due first, each inside a
-// catch that logs a failure with the host and the name. Owned by the Scheduler system.
+// catch that logs a failure with the host and the name. A step with nothing due costs a look at
+// the earliest call. Owned by the Scheduler system.
 class DelayedCalls {
   public:
     explicit DelayedCalls(World& world);
@@ -49,17 +50,28 @@ class DelayedCalls {
 
   private:
     struct Call;
-    using CallList = std::vector<std::unique_ptr<Call>>;
+    using CallPtr = std::unique_ptr<Call>;
 
     void Add(Component& host, std::string name, float delay, bool repeating, float interval,
              std::function<void()> call);
-    void Run(const Ref<Component>& host, Call& call);
-    void RemoveCanceled();
-    const CallList* Find(Component& host) const;
+    void Run(Call& call);
+    void Cancel(Call& call);
+    void Schedule(CallPtr call);
+    // Forgets the calls canceled since the last pass and frees the shells of `finished`; the
+    // captures of their functions are destroyed last, once the lists are consistent again.
+    void RemoveCanceled(std::vector<CallPtr>& finished);
+    const std::vector<Call*>* Find(Component& host) const;
 
     World& world_;
     uint64_t nextOrder_ = 0;
-    std::unordered_map<Ref<Component>, CallList> calls_;
+    // Every pending call, earliest (due, order) first; owns them. A canceled call stays here,
+    // without its function, until it comes up (or the shells make up half of the queue).
+    std::vector<CallPtr> queue_;
+    size_t canceledInQueue_ = 0;
+    // The pending calls of each host, in the order added.
+    std::unordered_map<Ref<Component>, std::vector<Call*>> byHost_;
+    // Canceled since the last pass, still listed under their host.
+    std::vector<Call*> canceled_;
 };
 
 }  // namespace Platform

@@ -89,6 +89,11 @@ TEST(ShotRoadTest, OneShotFromTheEmitterToThePickedUpGem) {
     EXPECT_EQ(road, (std::vector<std::string>{"CauseDamage 18", "CauseDamage 18", "EnemyDead",
                                               "CauseDamage 18", "PlayerGetItem 201"}));
     EXPECT_EQ(mossling->hp(), 40 - 3 * 18);
+    for (int i = 0; i < 60 && mossling->entity().activeSelf(); ++i, ++frames) {
+        world.Tick(0.02f);
+    }
+    EXPECT_FALSE(mossling->entity().activeSelf()) << "the dead mossling dissolves into its pool";
+    EXPECT_TRUE(env->enemies.empty());
     EXPECT_GE(tally.shots(), 3);
     EXPECT_EQ(tally.hits(), 3);
     EXPECT_EQ(tally.dead(), 1);

@@ -62,7 +62,12 @@ inline const char* kMonsters = R"([
    "keywords": []}
 ])";
 
-inline const char* kEnemyTemplate = R"({ "object": {
+// The test enemy's template: body, bulk collider, event hub, anchors, chaser and the sprite
+// enemy, with an avatar child and its hit collider; `spriteFields` and `children` add to the
+// sprite's fields and the children (each starting with a comma).
+inline std::string EnemyTemplate(const std::string& spriteFields = "",
+                                 const std::string& children = "") {
+    return R"({ "object": {
   "name": "Plain", "layer": 8,
   "components": [
     { "type": "Platform::Rigidbody2D" },
@@ -73,10 +78,13 @@ inline const char* kEnemyTemplate = R"({ "object": {
     { "type": "Quorvel::Enemy::Sprite",
       "fields": { "colliderAvatar": { "$ref": "Plain/Avatar",
                                       "component": "Platform::CircleCollider2D" },
-                  "transformAvatar": { "$ref": "Plain/Avatar" } } }
+                  "transformAvatar": { "$ref": "Plain/Avatar" })" +
+           spriteFields + R"( } }
   ],
   "children": [ { "name": "Avatar", "layer": 9,
-                  "components": [ { "type": "Platform::CircleCollider2D" } ] } ] } })";
+                  "components": [ { "type": "Platform::CircleCollider2D" } ] })" +
+           children + R"( ] } })";
+}
 
 inline const char* kGemTemplate = R"({ "object": { "name": "Gem" } })";
 inline const char* kGoldTemplate = R"({ "object": { "name": "Gold" } })";
@@ -104,7 +112,7 @@ class BattleWorld : public ::testing::Test {
         Platform::Random::Instance().Seed(7);
         Common::ObjectPool::PoolExtensions::ClearAll();
         Platform::Reflect::Generated::gameplay::RegisterGeneratedTypes(registry);
-        content.Write("templates/enemy.json", kEnemyTemplate);
+        content.Write("templates/enemy.json", EnemyTemplate());
         content.Write("templates/gem.json", kGemTemplate);
         content.Write("templates/gold.json", kGoldTemplate);
         content.Write("templates/get_gold.json", kGetGoldTemplate);

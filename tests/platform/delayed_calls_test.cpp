@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,6 +124,29 @@ TEST_F(DelayedCallsTest, AThrowingCallIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(calls, (std::vector<std::string>{"good@1"}));
     EXPECT_TRUE(log.Contains("Invoke(bad) of 'host'"));
     EXPECT_TRUE(log.Contains("call failed"));
+}
+
+// Calls far from due are canceled by the hundred (the lost checks of recycled enemies): their
+// captures go in the next step, and the calls that stay run on time.
+TEST_F(DelayedCallsTest, CanceledCallsReleaseTheirCapturesAtOnceAndLeaveTheOthersOnTime) {
+    auto capture = std::make_shared<int>(0);
+    for (int i = 0; i < 200; ++i) {
+        Host* other = world.CreateEntity("other")->AddComponent<Host>();
+        InvokeRepeating(*other, "check", 100, 1, [capture] { ++*capture; });
+        if (i % 50 == 0) {
+            Invoke(*other, "kept", 0.5f, Note("kept " + std::to_string(i)));
+        }
+        CancelInvoke(*other, "check");
+        EXPECT_FALSE(IsInvoking(*other, "check"));
+        EXPECT_EQ(IsInvoking(*other), i % 50 == 0);
+    }
+    InvokeRepeating(*host, "tick", 0.25f, 0.25f, Note("tick"));
+    Ticks(1);
+    EXPECT_EQ(capture.use_count(), 1) << "the canceled calls' functions are gone";
+    Ticks(1);
+    EXPECT_EQ(*capture, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"tick@1", "kept 0@2", "kept 50@2", "kept 100@2",
+                                               "kept 150@2", "tick@2"}));
 }
 
 }  // namespace
