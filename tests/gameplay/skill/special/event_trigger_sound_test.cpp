@@ -192,6 +192,12 @@ class EventTriggerSoundTest : public ShotWorld {
         }
         return instances.back().result();
     }
+    // An object under objLayer with a Bullet of `id`, built in code.
+    Entity* BulletObject(const std::string& name, int id = 10101) {
+        Entity* e = world.CreateEntity(name, objLayer);
+        e->AddComponent<Bullet>([id](Bullet& b) { b._id = id; });
+        return e;
+    }
     // Starts a bullet's use as the emitter does.
     static Bullet* Start(Entity* e, Quorvel::Skill::Emitter* by) {
         auto* bullet = e->GetComponent<Bullet>();
@@ -354,8 +360,7 @@ class TouchedEventTest : public EventTriggerSoundTest,
 
 TEST_P(TouchedEventTest, TheEventGoesToTheCollectorsHubElseToItsGraphHost) {
     const TouchCase& c = GetParam();
-    Entity* bolt = world.CreateEntity("Bolt", objLayer);
-    bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* bolt = BulletObject("Bolt");
     bolt->AddComponent<EnemyEventOnTrigger>([](auto& e) { e.eventName = "Touched"; });
     Bullet* bullet = Start(bolt, gun);
 
@@ -385,8 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TouchedEventTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTriggerSoundTest, ABuffTurnsIntoAnEventOnlyWhereTheTouchedObjectCanHearIt) {
-    Entity* bolt = world.CreateEntity("Bolt", objLayer);
-    bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* bolt = BulletObject("Bolt");
     bolt->AddComponent<BuffToEventOnTrigger>([](auto& e) {
         e.buffName = "Wet";
         e.eventName = "Shock";
@@ -499,8 +503,7 @@ class ShapeTouchTest : public EventTriggerSoundTest,
 
 TEST_P(ShapeTouchTest, ATouchOfAShieldDeliversTheTouchedColliderWhenTheChancePasses) {
     const ShapeCase& c = GetParam();
-    Entity* orb = world.CreateEntity("Orb", objLayer);
-    orb->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* orb = BulletObject("Orb");
     auto* hub = orb->AddComponent<EventTarget>();
     Entity* sensor = world.CreateEntity("Sensor", orb);
     sensor->AddComponent<Platform::CircleCollider2D>();
@@ -513,8 +516,8 @@ TEST_P(ShapeTouchTest, ATouchOfAShieldDeliversTheTouchedColliderWhenTheChancePas
     });
     EXPECT_TRUE(shape->triggerByBullet);
 
-    Entity* other = world.CreateEntity("Other", objLayer);
-    auto* otherBullet = other->AddComponent<Bullet>([&](Bullet& b) { b._id = c.otherId; });
+    Entity* other = BulletObject("Other", c.otherId);
+    auto* otherBullet = other->GetComponent<Bullet>();
     auto* otherCollider = other->AddComponent<Platform::CircleCollider2D>();
     other->AddComponent<Quorvel::Skill::Func::Bullet::BulletCollector>(
         [&](auto& col) { col.bullet = otherBullet; });
@@ -540,8 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShapeTouchTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTriggerSoundTest, AShapeRelayWithoutATriggerByBulletIsLoggedAndNeverReacts) {
-    Entity* orb = world.CreateEntity("Orb", objLayer);
-    orb->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* orb = BulletObject("Orb");
     auto* shape = orb->AddComponent<EventOnShapeBulletTrigger>();
     EXPECT_FALSE(shape->triggerByBullet);
     EXPECT_TRUE(log.Contains("EventOnShapeBulletTrigger on 'Orb'"));
@@ -606,8 +608,7 @@ class PartsTest : public EventTriggerSoundTest {
   protected:
     void SetUp() override {
         EventTriggerSoundTest::SetUp();
-        bolt = world.CreateEntity("Bolt", objLayer);
-        bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+        bolt = BulletObject("Bolt");
         part = world.CreateEntity("Part", bolt);
     }
     Entity* bolt = nullptr;
@@ -707,8 +708,7 @@ TEST_F(SoundTest, BulletSfxPlaysOnEveryTouchWithTheCritModifiersOnCriticalHits) 
     Quorvel::Enemy::Live* enemy = SpawnTarget(1, {3, 0});
     ASSERT_NE(enemy, nullptr);
     bulletAttrs = {{"atk", 1}, {"critChance", 100}, {"critMul", 100}};
-    Entity* bolt = world.CreateEntity("Bolt", objLayer);
-    bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* bolt = BulletObject("Bolt");
     bolt->AddComponent<Quorvel::Skill::Func::Bullet::Damage>();
     bolt->AddComponent<BulletSfx>([this](BulletSfx& s) {
         s.initSfx = &initSound;
@@ -738,8 +738,7 @@ TEST_F(SoundTest, BulletSfxPlaysOnEveryTouchWithTheCritModifiersOnCriticalHits) 
 }
 
 TEST_F(SoundTest, BulletSfxSkipsTheSoundsItWasNotGiven) {
-    Entity* bolt = world.CreateEntity("Bolt", objLayer);
-    bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+    Entity* bolt = BulletObject("Bolt");
     bolt->AddComponent<BulletSfx>([this](BulletSfx& s) { s.triggerSfx = &hitSound; });
     Bullet* bullet = Start(bolt, gun);
     bullet->OnBulletTrigger(
@@ -754,8 +753,7 @@ class FlyingSoundTest : public SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         bulletAttrs = {{"duration", 3000}};
-        bolt = world.CreateEntity("Bolt", objLayer);
-        bolt->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
+        bolt = BulletObject("Bolt");
         flying = bolt->AddComponent<BulletFlyingSfx>([this](BulletFlyingSfx& f) {
             f.delay = 0.5f;
             f.flyingSfx = &flySound;
@@ -840,9 +838,8 @@ class StayTest : public SoundTest {
         enemy->buffTarget = buffs;
         zaps = Record(*enemy->eventTarget);
 
-        field = world.CreateEntity("Field", objLayer);
+        field = BulletObject("Field");
         field->transform().setPosition({20, 20, 0});
-        field->AddComponent<Bullet>([](Bullet& b) { b._id = 10101; });
         region = field->AddComponent<GamePlay::Func::Region>([](auto& r) { r.radius = 1; });
         field->AddComponent<PlaySfxOnStay>([this](PlaySfxOnStay& p) { p.soundAsset = &hitSound; });
         field->AddComponent<BuffTriggerOnStay>([](BuffTriggerOnStay& b) {

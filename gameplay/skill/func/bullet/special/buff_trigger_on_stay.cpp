@@ -9,12 +9,6 @@
 #include "platform/physics/collider2d.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
-namespace {
-
-constexpr const char* kEnemyTag = "Enemy";
-
-}  // namespace
-
 void BuffTriggerOnStay::OnCreate() {
     Base::OnCreate();
     const auto visit = Guarded(this, &BuffTriggerOnStay::Visit);

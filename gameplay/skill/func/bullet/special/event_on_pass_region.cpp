@@ -5,12 +5,6 @@
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-}  // namespace
-
 void EventOnPassRegion::OnCreate() {
     Base::OnCreate();
     region = HookRegion(*this, {.enter = Guarded(this, &EventOnPassRegion::Enter)});

@@ -18,6 +18,10 @@ class Env;
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
+// The tags of the hero's and the enemies' colliders.
+inline constexpr const char* kPlayerTag = "Player";
+inline constexpr const char* kEnemyTag = "Enemy";
+
 // `member` of `owner` as a callable equal to every Bind of the same pair, that does nothing
 // once `owner` is destroyed: for handlers given to delegates that may outlive the component.
 template <class T, class... Args>

@@ -8,12 +8,6 @@
 #include "platform/core/log.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-}  // namespace
-
 void TriggerByPlayerChargeRegion::OnCreate() {
     Base::OnCreate();
     region = HookRegion(*this, {.travel = Guarded(this, &TriggerByPlayerChargeRegion::Stand),
