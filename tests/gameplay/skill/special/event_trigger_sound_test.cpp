@@ -332,6 +332,26 @@ TEST_F(EventTriggerSoundTest, ABundleTunesAChargeAndReadsItsState) {
         "1,true,1,1");
 }
 
+TEST_F(EventTriggerSoundTest, AListenerThatRemovesTheChargeMidVisitEndsItSafely) {
+    Entity* charger = Make("Charger");
+    auto* region = charger->GetComponent<GamePlay::Func::Region>();
+    auto* charge = charger->GetComponent<TriggerByPlayerChargeRegion>();
+    charge->chargeSeconds = 1;  // the first visit would also be the last
+    Start(charger, gun);
+    const Platform::Ref<TriggerByPlayerChargeRegion> alive(charge);
+    auto* hub = charger->GetComponent<EventTarget>();
+    hub->evt.Get("Charging")->AddListener([this, charge](Platform::Value) {
+        world.DestroyImmediate(charge);
+    });
+    auto heard = Record(*hub);
+    Place(walker, {0.5f, 0});
+    region->Check(true);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(*heard, Strings{"Charging"});  // gone before it could fire its end
+    region->Check(true);
+    EXPECT_EQ(*heard, Strings{"Charging"});
+}
+
 TEST_F(EventTriggerSoundTest, ARegionTakesItsTravelCountFromTheEmitterAtEachInit) {
     Entity* sweep = Make("Sweep");
     auto* region = sweep->GetComponent<GamePlay::Func::Region>();

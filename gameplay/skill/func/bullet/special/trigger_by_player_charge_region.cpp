@@ -42,11 +42,11 @@ void TriggerByPlayerChargeRegion::Stand(Platform::Ref<Platform::Collider2D> col)
     }
     SpecialStats::ins().Note(SpecialFamily::Trigger);
     const Platform::Ref<TriggerByPlayerChargeRegion> self(this);
-    target->Trigger(perSecEventName);
-    // A listener may have destroyed this component or the hub.
+    // Copies of the names: a listener may destroy this component while they are in use.
+    target->Trigger(std::string(perSecEventName));
     if (self && target && _alreadyChargeSeconds >= chargeSeconds - chargeSecondsReduce) {
         _chargeOverFlag = true;
-        target->Trigger(overEventName);
+        target->Trigger(std::string(overEventName));
     }
 }
 
