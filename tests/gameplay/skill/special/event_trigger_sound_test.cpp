@@ -120,6 +120,43 @@ const char* kDeafBeaconTemplate = R"({ "object": {
       "fields": { "eventName": "Touched" } },
     { "type": "Quorvel::Skill::Func::Bullet::Special::PlayerTriggerBulletEvent" } ] } })";
 
+// Every other member of the family on one bullet, with its settings, as a template author
+// writes them; "Chime" is a sound effect settings asset.
+const char* kKitTemplate = R"({ "object": {
+  "name": "Kit",
+  "components": [
+    { "type": "Quorvel::Skill::Bullet", "fields": { "_id": 10101 } },
+    { "type": "Common::Event::EventTarget" },
+    { "type": "GamePlay::Func::Region", "fields": { "radius": 1 } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::TriggerByBullet" },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::EnemyEventOnTrigger",
+      "fields": { "eventName": "Struck" } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::BuffToEventOnTrigger",
+      "fields": { "buffName": "Wet", "eventName": "Shock" } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::BuffTriggerOnStay",
+      "fields": { "buffName": "Oiled", "enemyEventName": "Ignite" } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::EventOnShapeBulletTrigger",
+      "fields": { "chance": { "val": 25 }, "shape": 4 } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::EnableByEvent",
+      "fields": { "enableEventNames": [ "Open" ], "disableEventNames": [ "Close" ],
+                  "comps": [ { "$ref": "Kit/Part", "component": "Platform::CircleCollider2D" } ] } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::EnableComponent",
+      "fields": { "go": { "$ref": "Kit/Part" }, "delay": 0.25 } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::EnableComponentBySp",
+      "fields": { "go": { "$ref": "Kit/Part" }, "spType": 38 } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::BulletSfx",
+      "fields": { "triggerSfx": { "$asset": "Chime" } } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::BulletFlyingSfx",
+      "fields": { "delay": 0.5, "flyingSfx": { "$asset": "Chime" } } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::PlaySfxOnEvent",
+      "fields": { "soundAsset": { "$asset": "Chime" } } },
+    { "type": "Quorvel::Skill::Func::Bullet::Special::PlaySfxOnStay",
+      "fields": { "soundAsset": { "$asset": "Chime" } } } ],
+  "children": [ { "name": "Part", "components": [ { "type": "Platform::CircleCollider2D" } ] } ]
+} })";
+const char* kChimeSettings =
+    R"({ "type": "Common::Audio::SoundEffectAsset", "fields": { "lenMax": 3 } })";
+
 // A graph for the hero that logs "hero heard <name>" for each custom event it knows.
 std::string HeroGraph(const Strings& names) {
     std::string units;
@@ -156,6 +193,10 @@ class EventTriggerSoundTest : public ShotWorld {
             content.Write(path, text);
             entries.push_back({key, "template", path});
         }
+        content.Write("templates/Kit.json", kKitTemplate);
+        entries.push_back({"Kit", "template", "templates/Kit.json"});
+        content.Write("settings/chime.json", kChimeSettings);
+        entries.push_back({"Chime", "settings", "settings/chime.json"});
     }
 
     void SetUp() override {
@@ -362,6 +403,38 @@ TEST_F(EventTriggerSoundTest, ARegionTakesItsTravelCountFromTheEmitterAtEachInit
     gun->Init(10101);
     Reuse(sweep);
     EXPECT_EQ(region->travalCount, 3);
+}
+
+TEST_F(EventTriggerSoundTest, EveryMemberIsMadeByTypeNameWithItsSettingsFromATemplate) {
+    Entity* kit = Make("Kit");
+    ASSERT_NE(kit, nullptr);
+    Entity* part = &kit->transform().Find("Part")->entity();
+    EXPECT_EQ(kit->GetComponent<EnemyEventOnTrigger>()->eventName, "Struck");
+    auto* buffToEvent = kit->GetComponent<BuffToEventOnTrigger>();
+    EXPECT_EQ(buffToEvent->buffName + " " + buffToEvent->eventName, "Wet Shock");
+    auto* stay = kit->GetComponent<BuffTriggerOnStay>();
+    EXPECT_EQ(stay->buffName + " " + stay->enemyEventName, "Oiled Ignite");
+    EXPECT_TRUE(stay->region);
+    auto* shape = kit->GetComponent<EventOnShapeBulletTrigger>();
+    EXPECT_FLOAT_EQ(shape->chance.val, 25);
+    EXPECT_EQ(shape->shape, 4);
+    EXPECT_TRUE(shape->triggerByBullet);
+    auto* switcher = kit->GetComponent<EnableByEvent>();
+    ASSERT_EQ(switcher->comps.size(), 1u);
+    EXPECT_EQ(switcher->comps[0].get(), part->GetComponent<Platform::CircleCollider2D>());
+    EXPECT_EQ(kit->GetComponent<EnableComponent>()->go.get(), part);
+    EXPECT_FLOAT_EQ(kit->GetComponent<EnableComponent>()->delay, 0.25f);
+    EXPECT_EQ(kit->GetComponent<EnableComponentBySp>()->spType, 38);
+    const SoundEffectAsset* chime = kit->GetComponent<BulletSfx>()->triggerSfx.get();
+    ASSERT_NE(chime, nullptr);
+    EXPECT_EQ(chime->lenMax, 3);
+    EXPECT_EQ(kit->GetComponent<BulletFlyingSfx>()->flyingSfx.get(), chime);
+    EXPECT_FLOAT_EQ(kit->GetComponent<BulletFlyingSfx>()->clipLen, 0);  // the chime has no clip
+    EXPECT_EQ(kit->GetComponent<PlaySfxOnEvent>()->soundAsset.get(), chime);
+    EXPECT_EQ(kit->GetComponent<PlaySfxOnStay>()->soundAsset.get(), chime);
+
+    kit->GetComponent<EventTarget>()->Trigger("Close");
+    EXPECT_FALSE(part->GetComponent<Platform::CircleCollider2D>()->enabled());
 }
 
 // --- named events on touched objects and on the hero's graph --------------------------------
