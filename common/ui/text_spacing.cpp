@@ -80,9 +80,11 @@ void TextSpacing::ModifyMesh(std::vector<Platform::UI::UIVertex>& vertices) {
             const int k = (j - start) / 6;
             float d = static_cast<float>(k);
             if (alignment == Align::Right) {
-                d = static_cast<float>((j - start - c) / 6 + 1);
+                const int fromEnd = (j - start - c) / 6 + 1;
+                d = static_cast<float>(fromEnd);
             } else if (alignment == Align::Center) {
-                d = static_cast<float>(k - c / 12) + ((c / 6) % 2 == 0 ? 0.5f : 0.0f);
+                const int fromCentre = k - c / 12;
+                d = static_cast<float>(fromCentre) + ((c / 6) % 2 == 0 ? 0.5f : 0.0f);
             }
             vertices[j].position.x += Spacing * d;
         }

@@ -61,7 +61,8 @@ void TraversalAllChild(Transform& trans, const Platform::Function<void(Transform
 }
 
 void RemoveAllChild(Transform& transform) {
-    const std::vector<Transform*> children = transform.children();
+    // Walks a copy, so whatever destroying does to the list of children does not matter.
+    std::vector<Transform*> children = transform.children();
     for (Transform* child : children) {
         Platform::Destroy(&child->entity());
     }

@@ -83,9 +83,9 @@ void SceneLoads::Step(const std::shared_ptr<SceneLoad>& load) {
             } else if (load->dependencies.complete()) {
                 Loaded(*load);
             } else {
-                float parts = load->dependencies.size() + 1.0f;
-                load->request->SetProgress(load->dependencies.fraction() *
-                                           load->dependencies.size() / parts);
+                const auto loaded = static_cast<float>(load->dependencies.size());
+                load->request->SetProgress(load->dependencies.fraction() * loaded /
+                                           (loaded + 1.0f));
             }
             break;
         case SceneLoad::Stage::Held:

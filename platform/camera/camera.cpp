@@ -44,12 +44,14 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
     const Screen& screen = world().GetSystem<Screen>();
-    return {viewport.x * screen.width(), viewport.y * screen.height(), viewport.z};
+    return {viewport.x * static_cast<float>(screen.width()),
+            viewport.y * static_cast<float>(screen.height()), viewport.z};
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
     const Screen& pixels = world().GetSystem<Screen>();
-    return {screen.x / pixels.width(), screen.y / pixels.height(), screen.z};
+    return {screen.x / static_cast<float>(pixels.width()),
+            screen.y / static_cast<float>(pixels.height()), screen.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {

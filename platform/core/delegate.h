@@ -105,6 +105,9 @@ class Delegate<R(Args...)> {
     }
     Delegate(Delegate&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
     Delegate& operator=(const Delegate& other) {
+        if (this == &other) {
+            return *this;
+        }
         Delegate copy(other);
         std::swap(shared_, copy.shared_);
         return *this;

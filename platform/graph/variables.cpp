@@ -158,7 +158,8 @@ bool Variables::GetBool(std::string_view name) const {
 const Value& Variables::Set(const std::string& name, Value value) {
     Entry* entry = Find(name);
     if (!entry) {
-        return Assign(name, TypeOfValue(value), std::move(value)).value;
+        const auto type = TypeOfValue(value);
+        return Assign(name, type, std::move(value)).value;
     }
     entry->value = Checked(name, entry->type, std::move(value));
     return entry->value;

@@ -19,7 +19,7 @@ namespace Platform::Js {
 namespace {
 
 // A script may recurse this deep (bytes of native stack) before it gets "too much recursion".
-constexpr size_t kNativeStackQuota = 1024 * 1024;
+constexpr size_t kNativeStackQuota = size_t{1024} * 1024;
 
 const JSClass kGlobalClass = {"global",           JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
                               JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT,    JS_NULL_OBJECT_OPS};

@@ -96,7 +96,9 @@ bool ReadFields(void* object, const Reflect::TypeInfo& type, simdjson::dom::elem
         if (allowTypeKey && name == "$type") {
             continue;
         }
-        std::string fieldPath = path + "." + name;
+        std::string fieldPath = path;
+        fieldPath += '.';
+        fieldPath += name;
         const Reflect::TypeInfo* declaring = nullptr;
         const Reflect::Field* field = FindField(type, name, declaring, context);
         if (!field) {
