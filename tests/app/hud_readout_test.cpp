@@ -31,7 +31,7 @@ class HudRunTest : public ::testing::Test {
         fs::path err = scratch->root() / "err.txt";
         std::string command = std::string("'") + QUORVEL_RUNNER + "' run '" +
                               (fs::path(QUORVEL_SOURCE_DIR) / "content/demo").string() +
-                              "' --frames 900 --hud >'" + out.string() + "' 2>'" + err.string() +
+                              "' --frames 1500 --hud >'" + out.string() + "' 2>'" + err.string() +
                               "'";
         exitCode = std::system(command.c_str());
         printed = ReadText(out);

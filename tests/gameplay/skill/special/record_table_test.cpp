@@ -635,7 +635,11 @@ TEST_P(SpecialsRecordTable, AddsItsComponentWithTheRecordsSettings) {
         } else if (check.length >= 0) {
             EXPECT_EQ(static_cast<long>(value.Length()), check.length) << check.path;
         } else {
-            EXPECT_DOUBLE_EQ(value.ToNumber(), check.number) << check.path;
+            // A flag is checked as 1 or 0.
+            const double number = value.kind() == Platform::Reflect::Dynamic::Kind::Bool
+                                      ? (value.ToBool() ? 1 : 0)
+                                      : value.ToNumber();
+            EXPECT_DOUBLE_EQ(number, check.number) << check.path;
         }
     }
 }
