@@ -96,8 +96,9 @@ std::string BattleTally::Summary() const {
         spawned_, alive(), dead_, shots(), hits_, dead_, gemsDropped(), picked_,
         now.added - buffsAtStart_.added, now.stacked - buffsAtStart_.stacked,
         now.reacted - buffsAtStart_.reacted, now.ended - buffsAtStart_.ended);
-    summary += fmt::format(", {} graph events",
-                           Platform::Graph::GraphMachine::customEventsRaised() - graphEventsAtStart_);
+    summary +=
+        fmt::format(", {} graph events",
+                    Platform::Graph::GraphMachine::customEventsRaised() - graphEventsAtStart_);
     summary += SpecialsSummary();
     summary += SkillsSummary();
     return summary;

@@ -258,8 +258,7 @@ void Emitter::CreateBulletWithDir(glm::vec3 pos, glm::vec3 dir) {
                   std::nullopt);
 }
 
-Platform::Task<void> Emitter::CreateBulletWithGraphVar(glm::vec3 pos, std::string key,
-                                                       float data) {
+Platform::Task<void> Emitter::CreateBulletWithGraphVar(glm::vec3 pos, std::string key, float data) {
     return LaunchIBullet(Platform::Ref<Emitter>(this), pos, std::nullopt,
                          Platform::Ref<Platform::Entity>(), GraphVar{std::move(key), data});
 }
