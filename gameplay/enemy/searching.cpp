@@ -10,6 +10,7 @@
 #include "config/cfg/enums.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/hub/env.h"
+#include "gameplay/skill/func/bullet/tower_tag.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
@@ -41,6 +42,36 @@ void Searching::OnCreate() {
         interval = kDefaultInterval;
     }
     Platform::InvokeRepeating(*this, "Search", interval, interval, [this] { Search(); });
+    Platform::InvokeRepeating(*this, "SearchTower", interval, interval, [this] { SearchTower(); });
+}
+
+void Searching::SearchTower() {
+    Env* env = env_.get();
+    Platform::Entity* hero = env ? env->player.get() : nullptr;
+    if (!hero) {
+        return;
+    }
+    glm::vec2 heroPos(hero->transform().position());
+    Platform::Camera* camera = Platform::Camera::main(world());
+    sortTowerList.clear();
+    for (const Platform::Ref<Skill::Func::Bullet::TowerTag>& listed : env->towers) {
+        Skill::Func::Bullet::TowerTag* tower = listed.get();
+        if (!tower) {
+            continue;
+        }
+        glm::vec3 pos = tower->entity().transform().position();
+        if (!Common::Utils::CheckObjectInCamera(camera, pos)) {
+            continue;
+        }
+        sortTowerList.push_back({listed, glm::distance(glm::vec2(pos), heroPos)});
+    }
+    std::sort(
+        sortTowerList.begin(), sortTowerList.end(),
+        [](const SearchingTower& a, const SearchingTower& b) { return a.distance < b.distance; });
+    arrTowers.clear();
+    for (const SearchingTower& entry : sortTowerList) {
+        arrTowers.push_back(entry.tower);
+    }
 }
 
 void Searching::Search() {

@@ -17,13 +17,17 @@ class Env;
 namespace Quorvel::Skill {
 class IBullet;
 }
+namespace Quorvel::Skill::Func::Bullet {
+class TowerTag;
+}
 
 namespace Quorvel::Enemy {
 
 class Live;
 
 // The battle's one target finder (Env.searching): every `interval` seconds of game time it
-// lists the living enemies on screen, nearest to the hero first, and notes the high boss.
+// lists the living enemies on screen, nearest to the hero first, notes the high boss and
+// sorts the towers on screen.
 // Emitters and skills aim at the "Body" anchors of that list. The results are those of the
 // last search; an enemy recycled to its pool since then is left out of every answer, while one
 // that only died stays until the next search.
@@ -35,6 +39,12 @@ class Searching : public Platform::Component {
         float distance = 0;
         // The enemy's life when it was listed.
         QUORVEL_HIDDEN uint64_t life = 0;
+    };
+
+    // One listed tower and its distance to the hero (2D).
+    struct SearchingTower {
+        Platform::Ref<Skill::Func::Bullet::TowerTag> tower;
+        float distance = 0;
     };
 
     // Raised after every search, and when the high boss changed.
@@ -51,6 +61,10 @@ class Searching : public Platform::Component {
     // The last search's working list, nearest first.
     std::vector<SearchingObj> sortDistanceList;
     Platform::Ref<Live> _highBoss;
+    // The last tower search's working list, nearest first.
+    std::vector<SearchingTower> sortTowerList;
+    // The towers of the last tower search, nearest first; a new array at each search.
+    std::vector<Platform::Ref<Skill::Func::Bullet::TowerTag>> arrTowers;
 
     // The enemies of the last search still in the life they were listed in, nearest first.
     std::vector<Platform::Ref<Live>> arrEnemies() const;
@@ -59,6 +73,13 @@ class Searching : public Platform::Component {
 
     // One search (see the class comment); nothing without the hub's enemy list or the hero.
     void Search();
+    // Lists the hub's towers on screen by distance to the hero into arrTowers; nothing without
+    // the hub or the hero. Runs on the enemy search's schedule.
+    void SearchTower();
+    // arrTowers.
+    std::vector<Platform::Ref<Skill::Func::Bullet::TowerTag>> GetTowerList() const {
+        return arrTowers;
+    }
     // The Body anchors of the last search still current, nearest first (a new array).
     std::vector<Platform::Ref<Platform::Entity>> GetList() const;
     // The nearest of them, or nothing.

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "gameplay/skill/func/bullet/tower_tag.h"
 #include "shot_world.h"
 
 namespace ShotTest {
@@ -41,6 +42,30 @@ TEST_F(SearchingTest, ListsTheLivingEnemiesOnScreenNearestFirstEverySecond) {
     EXPECT_NEAR(xs[2], 6, 0.5f);
     EXPECT_EQ(search->arrEnemiesBody.size(), 3u);
     EXPECT_EQ(search->GetOne(), search->arrEnemiesBody[0].get());
+}
+
+TEST_F(SearchingTest, TowersOnScreenAreListedNearestFirstOnTheSameSchedule) {
+    using Quorvel::Skill::Func::Bullet::TowerTag;
+    auto tower = [this](const char* name, glm::vec2 pos) {
+        Platform::Entity* object = world.CreateEntity(name);
+        object->transform().setPosition(glm::vec3(pos, 0));
+        return object->AddComponent<TowerTag>();
+    };
+    tower("Far", {7, 2});
+    tower("Near", {-1, 1});
+    tower("OffScreen", {14, 0});
+    TowerTag* gone = tower("Gone", {0.5f, 0});
+    TowerTag* idle = tower("Idle", {2, 0});
+    idle->setEnabled(false);  // leaves the hub's list
+    world.DestroyImmediate(&gone->entity());
+    Tick(45);
+    EXPECT_TRUE(search->GetTowerList().empty());
+    Tick(15);  // past the first interval
+    std::vector<Platform::Ref<TowerTag>> towers = search->GetTowerList();
+    ASSERT_EQ(towers.size(), 2u);
+    EXPECT_EQ(towers[0]->entity().name(), "Near");
+    EXPECT_EQ(towers[1]->entity().name(), "Far");
+    EXPECT_EQ(search->sortTowerList.size(), 2u);
 }
 
 TEST_F(SearchingTest, AnIntervalNotAboveZeroSearchesAtTheDefaultPace) {
