@@ -48,7 +48,8 @@ void TrailLine::OnUpdate(float) {
     // this same frame, so the trail skips straight past them.
     int kept = std::max(lenMax, 1);
     if (steps > kept) {
-        lastTargetPos += glm::normalize(to - lastTargetPos) * (colliderSize * (steps - kept));
+        const auto skipped = static_cast<float>(steps - kept);
+        lastTargetPos += glm::normalize(to - lastTargetPos) * (colliderSize * skipped);
         steps = kept;
     }
     for (int i = 0; i < steps; ++i) {
