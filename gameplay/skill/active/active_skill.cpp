@@ -25,7 +25,9 @@ bool ActiveSkill::CastActiveSkill(int id) {
     int duration = Record(id).Duration();
     if (duration > 0) {
         if (SkillDuring* during = skillDuring.get()) {
-            during->During(id, duringTimeMod.Get(id) + static_cast<float>(duration / 1000));
+            // Whole seconds: 4500 ms last 4 s.
+            const int seconds = duration / 1000;
+            during->During(id, duringTimeMod.Get(id) + static_cast<float>(seconds));
         }
     }
     return true;
