@@ -12,6 +12,7 @@
 #include "gameplay/enemy/live.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/skill/func/bullet/bullet_collector.h"
+#include "gameplay/skill/graph/shown_hit.h"
 #include "gameplay/skill/ibullet.h"
 #include "script_host/tool/js_tool.h"
 
@@ -171,13 +172,11 @@ void General::ExtraDamage(Enemy::Live* enemy, int damage, int element, int skill
     Damage(enemy, damage, element, false, skillId, bulletId);
 }
 
-void General::Damage(Enemy::Live* enemy, int damage, int element, bool /*isCrit*/, int skillId,
+void General::Damage(Enemy::Live* enemy, int damage, int element, bool isCrit, int skillId,
                      int bulletId) {
-    if (!enemy) {
-        return;
+    if (enemy) {
+        ShownHit(*enemy, damage, element, isCrit, skillId, bulletId);
     }
-    Enemy::Live::DamageData data{damage, element, skillId, bulletId};
-    enemy->GetDamage(data);
 }
 
 void General::AddForce(Enemy::Live* enemy, float power, Platform::Entity* trans) {

@@ -26,9 +26,14 @@ namespace Quorvel::Enemy {
 class Live;
 }
 namespace Quorvel::Skill {
+class ActiveSkill;
 class Emitter;
 class IBullet;
 }  // namespace Quorvel::Skill
+namespace Quorvel::Skill::Pole {
+class Negative;
+class Positive;
+}  // namespace Quorvel::Skill::Pole
 namespace GamePlay::Func {
 class Footprint;
 }
@@ -123,8 +128,8 @@ class General : public Platform::Component {
     // when nothing was ever stored under `id` or the copy is empty.
     bool GetAndCleanStoreBullets(int id, std::vector<Platform::Ref<Skill::IBullet>>& bullets);
 
-    // Live.GetDamage with (damage, element, skillId, bulletId); Damage also carries the crit
-    // flag of the hit shown.
+    // Live.GetDamage with (damage, element, skillId, bulletId), then the floating number of the
+    // value after resistance; Damage shows it as critical when `isCrit`.
     void ExtraDamage(Enemy::Live* enemy, int damage, int element, int skillId, int bulletId);
     void Damage(Enemy::Live* enemy, int damage, int element, bool isCrit, int skillId,
                 int bulletId);
@@ -158,10 +163,32 @@ class General : public Platform::Component {
     // "hp" / "maxHp" below `val`; false without a callback table.
     bool CheckRoleHpLess(float val);
 
+    // The active skills of Env.activeSkill (cool-downs and durations in seconds). Without one
+    // (the script layer has not created it yet) they do nothing and the queries answer false
+    // or 0. ActiveSkill casts (false in `actived` while the skill cools); ActiveSkillCd starts
+    // the cool-down from the record's whole seconds or with `coolDown`; ActiveSkillCdCutDown
+    // with the record's whole seconds minus `coolDown`; GetActiveSkillCd is the record's whole
+    // seconds (an id the active-skill table lacks fails); ReduceActiveSkillCd shortens a
+    // running cool-down; ActiveSkillForceOver ends a running duration now;
+    // ActiveSkillDuringAdd lengthens it; IsActiveSkillOn tells whether it runs.
+    void ActiveSkill(int skillId);
+    void ActiveSkillEx(int skillId, bool& actived);
+    void ActiveSkillCd(int id);
+    void ActiveSkillCd(int id, int coolDown);
+    void ActiveSkillCdCutDown(int id, int coolDown);
+    int GetActiveSkillCd(int id);
+    void ReduceActiveSkillCd(int id, float time);
+    void ActiveSkillForceOver(int id);
+    void ActiveSkillDuringAdd(int id, int during);
+    bool IsActiveSkillOn(int id);
+
     // The search's on-screen enemy bodies in its order; true when there is one.
     bool GetEnemies(std::vector<Platform::Ref<Platform::Entity>>& list);
     bool GetRandomOneEnemy(Platform::Ref<Platform::Entity>& one);
     bool GetOneEnemy(Platform::Ref<Platform::Entity>& one);
+    // The negatives linked to `positive`, in the order linked; empty for no pole.
+    std::vector<Platform::Ref<Skill::Pole::Negative>> GetPositveNps(
+        Skill::Pole::Positive* positive);
     // Record look-ups (fail for an id the table lacks).
     bool BulletIsShape(Skill::IBullet* bullet, int shapeType);
     int BulletId(Skill::IBullet* bullet);
@@ -203,6 +230,8 @@ class General : public Platform::Component {
     // The registered emitter of `id` that still exists, or nothing.
     Skill::Emitter* Find(int id) const;
     Env& Hub() const;
+    // Env.activeSkill, or nothing.
+    Skill::ActiveSkill* Skills() const;
 };
 
 }  // namespace Quorvel::SkillGraph::Func

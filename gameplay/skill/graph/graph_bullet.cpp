@@ -4,6 +4,7 @@
 #include "common/utils/randomness.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/emitter.h"
+#include "gameplay/skill/graph/shown_hit.h"
 #include "platform/core/checked.h"
 
 namespace Quorvel::SkillGraph {
@@ -71,12 +72,10 @@ int Bullet::GetDamage(bool& isCriti) {
     return GetDamageCritMod(0, isCriti);
 }
 
-void Bullet::Hit(Enemy::Live* enemy, int value) {
-    if (!enemy) {
-        return;
+void Bullet::Hit(Enemy::Live* enemy, int value, bool isCrit) {
+    if (enemy) {
+        ShownHit(*enemy, value, elementType, isCrit, skillId(), id());
     }
-    Enemy::Live::DamageData data{value, elementType, skillId(), id()};
-    enemy->GetDamage(data);
 }
 
 void Bullet::Damage(Enemy::Live* enemy) {
@@ -93,18 +92,18 @@ bool Bullet::DamageCritMod(Enemy::Live* enemy, float critAdd) {
     }
     bool isCrit = false;
     int value = GetDamageCritMod(critAdd, isCrit);
-    Hit(enemy, value);
+    Hit(enemy, value, isCrit);
     return isCrit;
 }
 
-void Bullet::ExtraDamage(Enemy::Live* enemy, int damage, bool /*isCrit*/) {
+void Bullet::ExtraDamage(Enemy::Live* enemy, int damage, bool isCrit) {
     if (emitter) {
-        Hit(enemy, damage);
+        Hit(enemy, damage, isCrit);
     }
 }
 
 void Bullet::EasyDamage(Enemy::Live* enemy, int damage) {
-    Hit(enemy, damage);
+    Hit(enemy, damage, false);
 }
 
 }  // namespace Quorvel::SkillGraph

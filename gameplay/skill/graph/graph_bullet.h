@@ -39,21 +39,22 @@ class Bullet : public Skill::IBullet {
     // 1) cut when critical, then x damageScale, cut.
     int GetDamage(bool& isCriti);
     int GetDamageCritMod(float critAdd, bool& isCriti);
-    // Hits `enemy` with GetDamage; nothing (false) without an emitter. DamageEx and
-    // DamageCritMod return whether the hit was critical.
+    // Hits `enemy` with GetDamage and shows the value after resistance as its floating number;
+    // nothing (false) without an emitter. DamageEx and DamageCritMod return whether the hit
+    // was critical.
     void Damage(Enemy::Live* enemy);
     bool DamageEx(Enemy::Live* enemy);
     bool DamageCritMod(Enemy::Live* enemy, float critAdd);
-    // Hits with a given value; nothing without an emitter.
+    // Hits with a given value, shown as critical when `isCrit`; nothing without an emitter.
     void ExtraDamage(Enemy::Live* enemy, int damage, bool isCrit);
-    // Hits with a given value and no crit, with or without an emitter.
+    // Hits with a given value, shown as not critical, with or without an emitter.
     void EasyDamage(Enemy::Live* enemy, int damage);
 
     // The bullet's creation steps, then flowGo from flow.
     void OnCreate() override;
 
   private:
-    void Hit(Enemy::Live* enemy, int value);
+    void Hit(Enemy::Live* enemy, int value, bool isCrit);
     void Raise(const char* eventName);
 
     bool inLife_ = false;

@@ -1,24 +1,19 @@
 #include "gameplay/skill/spear/spear.h"
 
+#include <stdexcept>
 #include <string>
 
-#include "common/event/event_target.h"
-#include "common/event/event_target_collector.h"
 #include "common/func/chance.h"
 #include "common/utils/geometry.h"
 #include "gameplay/buff/buff_target.h"
-#include "gameplay/enemy/collector.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/hub/env.h"
-#include "gameplay/skill/emitter.h"
 #include "gameplay/skill/func/bullet/damage.h"
 #include "gameplay/skill/skill_stats.h"
 #include "platform/core/checked.h"
 #include "platform/core/entity.h"
-#include "platform/graph/graph_machine.h"
-#include "platform/graph/scene_variables.h"
+#include "platform/graph/variables.h"
 #include "platform/tasks/scheduler.h"
-#include "script_host/tool/js_tool.h"
 
 namespace Quorvel::SkillImpl {
 namespace {
@@ -41,63 +36,17 @@ bool HasSp(int sp) {
     return env && env->HasSp(sp);
 }
 
-// The living enemy behind a collider, or nothing.
-Enemy::Live* LivingEnemy(Platform::Collider2D& col) {
-    Enemy::Live* live = col.entity().GetComponent<Enemy::Live>();
-    if (!live) {
-        if (auto* collector = col.entity().GetComponent<Enemy::Collector>()) {
-            live = collector->enemy.get();
-        }
-    }
-    return live && live->hp() > 0 && !live->isDying() ? live : nullptr;
-}
-
-// The buff holder behind a collider, or nothing.
-Buff::BuffTarget* BuffHolder(Platform::Collider2D& col) {
-    if (auto* target = col.entity().GetComponent<Buff::BuffTarget>()) {
-        return target;
-    }
-    auto* collector = col.entity().GetComponent<Buff::BuffTargetCollector>();
-    return collector ? collector->buffTarget.get() : nullptr;
-}
-
-// Fires `eventName` on the collider's event target, or on the one its collector names, or as
-// a graph custom event on the collector's graph host.
-void TriggerTargetEvent(Platform::Collider2D& col, const std::string& eventName) {
-    if (auto* target = col.entity().GetComponent<Common::Event::EventTarget>()) {
-        target->Trigger(eventName);
-        return;
-    }
-    auto* collector = col.entity().GetComponent<Common::Event::EventTargetCollector>();
-    if (!collector) {
-        return;
-    }
-    if (Common::Event::EventTarget* target = collector->eventTarget.get()) {
-        target->Trigger(eventName);
-    } else if (Platform::Entity* flow = collector->flow.get()) {
-        if (auto* machine = flow->GetComponent<Platform::Graph::GraphMachine>()) {
-            machine->TriggerCustomEvent(eventName, {});
-        }
-    }
-}
-
-Platform::Graph::Variables& SceneVars(Platform::World& world) {
-    Platform::Graph::SceneVariables* scene = Platform::Graph::SceneVariables::Active(world);
-    if (!scene) {
+Platform::Graph::Variables& SceneVars(SkillGraph::Func::General& general) {
+    Platform::Graph::Variables* vars = general.SceneVar();
+    if (!vars) {
         throw std::logic_error("Spear: the scene declares no graph variables (\"spearNextAtk\")");
     }
-    return scene->variables();
+    return *vars;
 }
 
-void AddToSceneVar(Platform::World& world, const char* name, int by) {
-    Platform::Graph::Variables& vars = SceneVars(world);
+void AddToSceneVar(SkillGraph::Func::General& general, const char* name, int by) {
+    Platform::Graph::Variables& vars = SceneVars(general);
     vars.Set(name, Platform::Value(Platform::WrapAdd(vars.GetInt(name), by)));
-}
-
-void AddSpEffect(int sp) {
-    if (JsTool* tool = JsTool::ins()) {
-        tool->AddSpecialEffect(sp);
-    }
 }
 
 void AddPlayerBuff(int buffId) {
@@ -111,6 +60,12 @@ void AddPlayerBuff(int buffId) {
 }  // namespace
 
 void Spear::OnCreate() {
+    if (!general) {
+        Platform::Entity& self = entity();
+        auto* own = self.GetComponent<SkillGraph::Func::General>();
+        general = Platform::Ref<SkillGraph::Func::General>(
+            own ? own : self.AddComponent<SkillGraph::Func::General>());
+    }
     onInit_ = [this] { OnBulletInit(); };
     onRecover_ = [this] { OnBulletRecover(); };
     onInserted_ = [this] { OnInserted(); };
@@ -158,6 +113,14 @@ void Spear::HideItem() const {
     }
 }
 
+SkillGraph::Func::General& Spear::Facade() const {
+    SkillGraph::Func::General* facade = general.get();
+    if (!facade) {
+        throw std::logic_error("Spear '" + entity().name() + "': its General is gone");
+    }
+    return *facade;
+}
+
 void Spear::OnBulletInit() {
     Skill::IBullet* b = bullet.get();
     GamePlay::Func::MoveInsertGround* mover = moveInsertGround.get();
@@ -175,10 +138,7 @@ void Spear::OnInserted() {
         item->entity().SetActive(true);
     }
     landed_ = true;
-    Env* env = Env::ins();
-    if (env && bullet) {
-        env->bullets.Add(bullet->id(), bullet);
-    }
+    Facade().StoreBullet(bullet.get());
     Platform::CancelInvoke(*this, kRecoverCall);
     Platform::Invoke(*this, kRecoverCall, kWaitSeconds, [this] { InvokeRecover(); });
 }
@@ -193,10 +153,7 @@ void Spear::OnBulletRecover() {
     landed_ = false;
     // A delayed call outlives the pooled object's use; the next throw must not inherit it.
     Platform::CancelInvoke(*this, kRecoverCall);
-    Env* env = Env::ins();
-    if (env && bullet) {
-        env->bullets.Remove(bullet->id(), bullet);
-    }
+    Facade().RemoveStoreBullet(bullet.get());
 }
 
 void Spear::OnBullet(Platform::Collider2D& col) {
@@ -205,9 +162,10 @@ void Spear::OnBullet(Platform::Collider2D& col) {
 
 void Spear::OnEnemy(Platform::Collider2D& col) {
     SpearEffect(col);
-    Enemy::Live* enemy = LivingEnemy(col);
+    SkillGraph::Func::General& facade = Facade();
+    Platform::Ref<Enemy::Live> enemy;
     Skill::IBullet* b = bullet.get();
-    if (!enemy || !b) {
+    if (!facade.ColToEnemy(&col, enemy) || !b) {
         return;
     }
     float critChance = b->attr.GetVal("critChance");
@@ -215,22 +173,22 @@ void Spear::OnEnemy(Platform::Collider2D& col) {
     int atk = Platform::TruncateToInt(b->attr.GetVal("atk"));
     bool isCrit = Common::Func::Chance(critChance).pass();
     int v = Skill::Func::Bullet::Damage::HitValue(atk, critMul, 0, b->damageScale, isCrit);
-    Platform::Graph::Variables& vars = SceneVars(world());
+    Platform::Graph::Variables& vars = SceneVars(facade);
     int n = vars.GetInt(kNextAtk);
     int damage = n != 0 ? Platform::TruncateToInt(Common::Utils::PercentIncrease(
                               static_cast<float>(v), static_cast<float>(n)))
                         : v;
-    Enemy::Live::DamageData hit{damage, b->elementType, 0, 0};
-    enemy->GetDamage(hit);
+    // Skill and bullet id 0: the spear's hits count toward no skill's damage total.
+    facade.Damage(enemy.get(), damage, b->elementType, isCrit, 0, 0);
     vars.Set(kNextAtk, Platform::Value(0));
 }
 
 void Spear::SpearEffect(Platform::Collider2D& col) {
-    Buff::BuffTarget* target = BuffHolder(col);
-    if (!target) {
+    SkillGraph::Func::General& facade = Facade();
+    Platform::Ref<Buff::BuffTarget> target;
+    if (!facade.ColToBuffTarget(&col, target)) {
         return;
     }
-    Platform::Ref<Buff::BuffTarget> alive(target);
     struct Element {
         int add;      // the special that adds the buff
         int consume;  // the special that consumes it
@@ -240,19 +198,19 @@ void Spear::SpearEffect(Platform::Collider2D& col) {
     static constexpr Element kElements[] = {{516, 517, kBurn, kExplosion},
                                             {518, 519, kFrozen, 0},
                                             {520, 521, kElectrified, kLightning}};
+    // The target may die of a buff (and its object go) part-way: the facade's buff operations
+    // do nothing for a holder that is gone.
     for (const Element& e : kElements) {
-        if (HasSp(e.add) && alive) {
-            alive->AddBuff(e.buff);
+        if (HasSp(e.add)) {
+            facade.AddBuff(target.get(), e.buff);
         }
-        if (HasSp(e.consume) && alive && alive->HasBuff(e.buff)) {
+        if (HasSp(e.consume) && facade.HasBuff(target.get(), e.buff)) {
             if (e.emitter != 0) {
                 DropBullet(e.emitter);
             } else {
-                TriggerTargetEvent(col, "IceBroken");
+                facade.TriggerTargetEvent(&col, "IceBroken");
             }
-            if (alive) {
-                alive->EndBuff(e.buff);
-            }
+            facade.EndBuff(target.get(), e.buff);
         }
     }
 }
@@ -264,19 +222,18 @@ void Spear::OnPickUp(Platform::Collider2D&) {
     landed_ = false;
     Platform::CancelInvoke(*this, kRecoverCall);
     ++Skill::SkillStats::ins().spearPickUps;
+    SkillGraph::Func::General& facade = Facade();
     if (HasSp(501)) {
         AddPlayerBuff(30013);
     }
     if (HasSp(502)) {
-        AddSpEffect(502);
+        facade.AddSpEffect(502);
     }
     if (HasSp(503)) {
-        SceneVars(world()).Set(kNextAtk, Platform::Value(10));
+        SceneVars(facade).Set(kNextAtk, Platform::Value(10));
     }
     if (HasSp(508)) {
-        if (JsTool* tool = JsTool::ins()) {
-            tool->AddHp(1);
-        }
+        facade.AddHp(1);
     }
     static constexpr int kPlayerBuffs[][2] = {{509, 30014}, {510, 30015}, {511, 30016}};
     for (const auto& [sp, buff] : kPlayerBuffs) {
@@ -285,28 +242,24 @@ void Spear::OnPickUp(Platform::Collider2D&) {
         }
     }
     if (HasSp(513)) {
-        AddToSceneVar(world(), kFlashCdReduce, 1);
+        AddToSceneVar(facade, kFlashCdReduce, 1);
     }
     if (HasSp(528)) {
         DropBullet(kPickUpBlast);
     }
     if (HasSp(524)) {
-        AddToSceneVar(world(), kRecallCdReduce, 1);
+        AddToSceneVar(facade, kRecallCdReduce, 1);
     }
     for (int sp : {526, 527}) {
         if (HasSp(sp)) {
-            AddSpEffect(sp);
+            facade.AddSpEffect(sp);
         }
     }
     InvokeRecover();
 }
 
 void Spear::DropBullet(int emitterId) const {
-    Env* env = Env::ins();
-    Skill::Emitter* emitter = env ? env->emitters.Get(emitterId).get() : nullptr;
-    if (emitter) {
-        emitter->CreateBullet(entity().transform().position());
-    }
+    Facade().DropBullet(emitterId, entity().transform().position());
 }
 
 Spear* GetSpear(Platform::Entity& entity) {

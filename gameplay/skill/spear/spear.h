@@ -9,17 +9,14 @@
 #include "platform/physics/collider2d.h"
 #include "platform/reflect/markers.h"
 
-namespace Quorvel::Buff {
-class BuffTarget;
-}
-
 namespace Quorvel::SkillImpl {
 
 // The spear: its bullet flies along its direction for the attribute "duration" (ms) at
 // "startSpeed", sticks in the ground, is stored in the hub's bullets under its bullet id and
 // waits 3 s of game time to be picked up, then ends. Touches on the way apply the elemental
 // specials the hero owns (516 to 521) to buff holders, and enemy touches deal the bullet's hit
-// with the percent bonus of the scene variable "spearNextAtk", which they spend. A pick-up
+// with the percent bonus of the scene variable "spearNextAtk", which they spend, through the
+// facade's Damage (shown as a floating number, counted toward no skill). A pick-up
 // grants the bonuses of specials 501 to 528 once per landing and ends the spear at once; an
 // ending spear cancels its pending 3 s recovery. The scene must declare the integer scene
 // variables "spearNextAtk", "spearFlashNextCdReduce" and "spearRecallNextCdReduce".
@@ -48,7 +45,8 @@ class Spear : public Base {
     // Whether the spear is stuck and not yet picked up.
     bool isLanded() const { return landed_; }
 
-    // Binds the bullet's hooks, the three relay sets and the mover.
+    // Takes its facade (see Base.general), binds the bullet's hooks, the three relay sets and
+    // the mover.
     void OnCreate() override;
     // Both switch the pick-up collider's object off.
     void OnEnable() override;
@@ -61,6 +59,8 @@ class Spear : public Base {
     void OnPickUp(Platform::Collider2D& col);
     void SpearEffect(Platform::Collider2D& col);
     void DropBullet(int emitterId) const;
+    // The facade; throws std::logic_error once it is gone.
+    SkillGraph::Func::General& Facade() const;
     void HideItem() const;
 
     bool landed_ = false;

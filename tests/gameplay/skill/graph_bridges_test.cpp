@@ -14,7 +14,12 @@
 #include "gameplay/skill/graph/hub_bridges.h"
 #include "gameplay/skill/graph/item.h"
 #include "gameplay/skill/graph/object_bridges.h"
+#include "gameplay/skill/graph/pole_bridges.h"
 #include "gameplay/skill/graph_recorder.h"
+#include "gameplay/skill/pole/negative.h"
+#include "gameplay/skill/pole/pole.h"
+#include "gameplay/skill/pole/positive.h"
+#include "gameplay/skill/pole_world.h"
 #include "gameplay/stage/region.h"
 
 namespace ShotTest {
@@ -67,6 +72,8 @@ struct BridgeCase {
     std::function<std::function<void()>(GraphBridgesTest&)> make;
     // The first argument the graph receives (null for none).
     std::function<Value(GraphBridgesTest&)> argument;
+    // How often the bridge raises its event when it is created.
+    int raisedAtCreation = 0;
 };
 
 // Hands the tests' fixture helpers to the table.
@@ -132,6 +139,18 @@ std::function<void()> OnComponent(GraphBridgesTest& t, Platform::Ref<Source> B::
     auto* source = Rows(t).world.CreateEntity("Source")->AddComponent<Source>();
     Add<B>(t, [source, field](B& b) { b.*field = Platform::Ref<Source>(source); });
     return [source, raise] { raise(*source); };
+}
+
+using Quorvel::Skill::Pole::Pole;
+
+// Each call links the pole once and unlinks it again: it connects, disconnects and changes its
+// count twice.
+template <class B>
+std::function<void()> OnPoleRelink(GraphBridgesTest& t) {
+    return OnComponent<Pole>(t, &B::pole, [](Pole& p) {
+        p.setConnectCount(1);
+        p.setConnectCount(0);
+    });
 }
 
 const BridgeCase kBridges[] = {
@@ -247,6 +266,15 @@ const BridgeCase kBridges[] = {
          return HubEvent<Bridges::OnMoveUnit>(t, [](auto& e) { e.PlayerMovePerUnit.Trigger(); });
      },
      NoArgument},
+    {"OnPoleConnect", "Named", OnPoleRelink<Bridges::OnPoleConnect>, NoArgument},
+    {"OnPoleConnectCount", "Named",
+     [](GraphBridgesTest& t) {
+         // Each call adds a link: 0 at creation, then 1 and 2.
+         return OnComponent<Pole>(t, &Bridges::OnPoleConnectCount::pole,
+                                  [](Pole& p) { p.setConnectCount(p.connectCount() + 1); });
+     },
+     [](GraphBridgesTest&) { return Value(2); }, 1},
+    {"OnPoleDisconnect", "Named", OnPoleRelink<Bridges::OnPoleDisconnect>, NoArgument},
     {"OnSequenceAniEnd", "Named",
      [](GraphBridgesTest& t) {
          return OnComponent<Common::Animation::SequencePlay>(
@@ -300,13 +328,14 @@ TEST_P(BridgeTableTest, RaisesItsEventWithItsArgumentsAndStopsWhenDestroyed) {
     bridgeObject->setName("Renamed");
     fire();
     fire();
-    EXPECT_EQ(recorder->count(row.event), 2) << row.bridge;
+    const int raised = row.raisedAtCreation + 2;
+    EXPECT_EQ(recorder->count(row.event), raised) << row.bridge;
     EXPECT_EQ(recorder->last(row.event), row.argument(*this)) << row.bridge;
     EXPECT_EQ(recorder->count("Renamed"), 0) << row.bridge;
 
     world.DestroyImmediate(bridgeObject);
     fire();
-    EXPECT_EQ(recorder->count(row.event), 2) << row.bridge << " still listens once destroyed";
+    EXPECT_EQ(recorder->count(row.event), raised) << row.bridge << " still listens once destroyed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridges, BridgeTableTest, ::testing::ValuesIn(kBridges),
@@ -314,6 +343,59 @@ INSTANTIATE_TEST_SUITE_P(Bridges, BridgeTableTest, ::testing::ValuesIn(kBridges)
                              return std::string(info.param.bridge) + "_" +
                                     std::to_string(info.index);
                          });
+
+TEST_F(GraphBridgesTest, AConnectCountBridgeStartsTheGraphFromThePolesCurrentCount) {
+    Record({"Bare", "Linked"});
+    auto* bare = world.CreateEntity("BarePole")->AddComponent<Pole>();
+    auto* linked = world.CreateEntity("LinkedPole")->AddComponent<Pole>();
+    linked->setConnectCount(3);
+    AddBridge<Bridges::OnPoleConnectCount>("Bare",
+                                           [bare](auto& b) { b.pole = Platform::Ref<Pole>(bare); });
+    AddBridge<Bridges::OnPoleConnectCount>(
+        "Linked", [linked](auto& b) { b.pole = Platform::Ref<Pole>(linked); });
+    EXPECT_EQ(recorder->count("Bare"), 1);
+    EXPECT_EQ(recorder->last("Bare"), Value(0)) << "a pole without links starts at 0";
+    EXPECT_EQ(recorder->count("Linked"), 1);
+    EXPECT_EQ(recorder->last("Linked"), Value(3));
+}
+
+TEST_F(GraphBridgesTest, PoleBridgesFollowTheLinksOfATickedPair) {
+    using Quorvel::Skill::Pole::Negative;
+    using Quorvel::Skill::Pole::Positive;
+    Quorvel::Skill::Pole::Poles poles;
+    BattleTest::AddPoles(world, settings, poles);
+    Record({"Linked", "Count", "Unlinked"});
+    auto place = [this]<class P>(const char* name, float x) {
+        Platform::Entity* object = world.CreateEntity(name);
+        object->transform().setPosition({x, 0, 0});
+        return object->AddComponent<P>();
+    };
+    auto* positive = place.operator()<Positive>("Positive", 0);
+    auto* negative = place.operator()<Negative>("Negative", 0.5f);
+    auto* other = place.operator()<Positive>("Other", 1);
+    Platform::Ref<Pole> watched(negative);
+    AddBridge<Bridges::OnPoleConnect>("Linked", [watched](auto& b) { b.pole = watched; });
+    AddBridge<Bridges::OnPoleConnectCount>("Count", [watched](auto& b) { b.pole = watched; });
+    AddBridge<Bridges::OnPoleDisconnect>("Unlinked", [watched](auto& b) { b.pole = watched; });
+    EXPECT_EQ(recorder->count("Count"), 1);
+
+    negative->setUseageCount(1);
+    positive->setUseageCount(1);
+    other->setUseageCount(1);
+    Tick();
+    EXPECT_EQ(negative->connectCount(), 2) << "both positives link it";
+    EXPECT_EQ(recorder->count("Linked"), 1) << "connected once, not again at the second link";
+    EXPECT_EQ(recorder->count("Count"), 3);
+    EXPECT_EQ(recorder->last("Count"), Value(2));
+
+    positive->setUseageCount(0);
+    EXPECT_EQ(recorder->count("Unlinked"), 0) << "still linked to the other positive";
+    EXPECT_EQ(recorder->last("Count"), Value(1));
+    other->setUseageCount(0);
+    EXPECT_EQ(recorder->count("Unlinked"), 1);
+    EXPECT_EQ(recorder->count("Count"), 5);
+    EXPECT_EQ(recorder->last("Count"), Value(0));
+}
 
 TEST_F(GraphBridgesTest, AnActiveSkillBridgeHearsOnlyItsOwnSkill) {
     Record({"Cast"});

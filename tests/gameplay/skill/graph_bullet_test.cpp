@@ -8,12 +8,14 @@
 
 #include "common/func/line_box_2d.h"
 #include "common/graph/wait_coroutine.h"
+#include "common/utils/text.h"
 #include "gameplay/shot_world.h"
 #include "gameplay/skill/graph/body_speed.h"
 #include "gameplay/skill/graph/elec_line.h"
 #include "gameplay/skill/graph/item.h"
 #include "gameplay/skill/graph/trail_line.h"
 #include "gameplay/skill/graph_recorder.h"
+#include "gameplay/skill/shown_numbers.h"
 #include "gameplay/stage/avatar_pos.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/line_renderer.h"
@@ -167,6 +169,40 @@ TEST_F(GraphBulletTest, DamageNeedsAnEmitterWhileEasyDamageDoesNot) {
     EXPECT_EQ(enemy->hp(), hp - 6) << "no emitter, no hit";
     bullet->EasyDamage(enemy, 4);
     EXPECT_EQ(enemy->hp(), hp - 10);
+}
+
+class GraphBulletNumbersTest : public GraphBulletTest {
+  protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        GraphBulletTest::AddContent(entries);
+        SkillTest::ShownNumbers::AddContent(content, entries);
+    }
+    void SetUp() override {
+        GraphBulletTest::SetUp();
+        shown.Make(world, *env);
+    }
+
+    SkillTest::ShownNumbers shown;
+};
+
+TEST_F(GraphBulletNumbersTest, EveryHitShowsTheValueAfterResistanceWithItsCritFlag) {
+    using Common::Utils::SpriteTextNumber;
+    bulletAttrs = {{"atk", 20}, {"critChance", 100}, {"critMul", 50}};
+    Quorvel::Enemy::Live* enemy = SpawnTarget(2, {3, 0});  // fire resistance 0.5
+    ASSERT_NE(enemy, nullptr);
+    enemy->maxHp = 1000;
+    enemy->setHp(1000);
+    GraphBullet* bullet = Fire();
+    ASSERT_NE(bullet, nullptr);
+    bullet->elementType = 1;               // fire
+    EXPECT_TRUE(bullet->DamageEx(enemy));  // 30, halved
+    bullet->ExtraDamage(enemy, 8, true);
+    bullet->EasyDamage(enemy, 6);
+    Tick(5);
+    EXPECT_EQ(enemy->hp(), 1000 - 15 - 4 - 3);
+    EXPECT_EQ(shown.Texts(),
+              (std::vector<std::string>{SpriteTextNumber(15) + " crit",
+                                        SpriteTextNumber(4) + " crit", SpriteTextNumber(3)}));
 }
 
 class GraphComponentsTest : public ShotWorld {};

@@ -10,9 +10,15 @@
 #include "common/event/event_target.h"
 #include "common/event/event_target_collector.h"
 #include "common/graph/wait_coroutine.h"
+#include "common/utils/text.h"
 #include "gameplay/shot_world.h"
 #include "gameplay/skill/graph/general.h"
 #include "gameplay/skill/graph_recorder.h"
+#include "gameplay/skill/pole/negative.h"
+#include "gameplay/skill/pole/positive.h"
+#include "gameplay/skill/pole_world.h"
+#include "gameplay/skill/shown_numbers.h"
+#include "gameplay/skill/skill_world.h"
 #include "platform/graph/object_variables.h"
 #include "platform/graph/scene_variables.h"
 
@@ -339,6 +345,38 @@ TEST_F(GraphFacadeTest, SceneVarIsTheActiveScenesVariablesOrNothing) {
     EXPECT_EQ(facade->SceneVar()->GetInt("spears"), 2);
 }
 
+// The facade's battle with the hub's floating numbers.
+class GraphFacadeDamageTest : public GraphFacadeTest {
+  protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        GraphFacadeTest::AddContent(entries);
+        SkillTest::ShownNumbers::AddContent(content, entries);
+    }
+    void SetUp() override {
+        GraphFacadeTest::SetUp();
+        shown.Make(world, *env);
+    }
+
+    SkillTest::ShownNumbers shown;
+};
+
+TEST_F(GraphFacadeDamageTest, DamageShowsTheValueAfterResistanceWithItsCritFlag) {
+    using Common::Utils::SpriteTextNumber;
+    Quorvel::Enemy::Live* enemy = SpawnTarget(2, {3, 0});  // fire resistance 0.5
+    ASSERT_NE(enemy, nullptr);
+    enemy->maxHp = 1000;
+    enemy->setHp(1000);
+    constexpr int kFire = 1;
+    facade->Damage(enemy, 20, kFire, true, 7, 70);
+    facade->ExtraDamage(enemy, 8, 0, 7, 70);
+    facade->Damage(enemy, 0, 0, false, 7, 70);  // nothing to show
+    facade->Damage(nullptr, 5, 0, false, 7, 70);
+    Settle();
+    EXPECT_EQ(enemy->hp(), 1000 - 10 - 8);
+    EXPECT_EQ(shown.Texts(),
+              (std::vector<std::string>{SpriteTextNumber(10) + " crit", SpriteTextNumber(8)}));
+}
+
 // Without a script environment the callback table does not exist.
 class GraphFacadeNoScriptsTest : public BattleTest::BattleWorld {};
 
@@ -355,3 +393,154 @@ TEST_F(GraphFacadeNoScriptsTest, CallbackOperationsAreSkippedExceptTheTwoThatFai
 
 }  // namespace
 }  // namespace ShotTest
+
+namespace BattleTest {
+namespace {
+
+using Quorvel::SkillGraph::Func::General;
+
+// The skill battle (active skills 11, 12 and 13 on the hub) with a facade; records the hub's
+// cast and end events.
+class GraphFacadeSkillTest : public SkillWorld {
+  protected:
+    void SetUp() override {
+        SkillWorld::SetUp();
+        facade = world.CreateEntity("Facade")->AddComponent<General>();
+        env->gameEvent.ActiveSkill.AddListener(
+            [this](int id) { events.push_back("cast " + std::to_string(id)); });
+        env->gameEvent.ActiveSkillOver.AddListener(
+            [this](int id) { events.push_back("over " + std::to_string(id)); });
+    }
+
+    General* facade = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(GraphFacadeSkillTest, DurationsRunOnTheHubsActiveSkillInGameTime) {
+    facade->ActiveSkill(13);  // 1 s
+    EXPECT_TRUE(facade->IsActiveSkillOn(13));
+    facade->ActiveSkillDuringAdd(13, 2);
+    Tick(140);  // 2.8 s
+    EXPECT_TRUE(facade->IsActiveSkillOn(13)) << "lengthened to 3 s";
+    Tick(15);
+    EXPECT_FALSE(facade->IsActiveSkillOn(13));
+    EXPECT_EQ(events, (std::vector<std::string>{"cast 13", "over 13"}));
+
+    bool actived = false;
+    facade->ActiveSkillEx(11, actived);
+    EXPECT_TRUE(actived);
+    EXPECT_FLOAT_EQ(during->Durings.Get(11), 4) << "4500 ms last 4 whole seconds";
+    facade->ActiveSkillForceOver(11);
+    EXPECT_FALSE(facade->IsActiveSkillOn(11));
+    EXPECT_EQ(events.back(), "over 11");
+    facade->ActiveSkillDuringAdd(11, 3);
+    EXPECT_FALSE(facade->IsActiveSkillOn(11)) << "only a running duration is lengthened";
+}
+
+TEST_F(GraphFacadeSkillTest, CoolDownsStartFromTheRecordOrTheGivenSecondsAndBlockCasts) {
+    EXPECT_EQ(facade->GetActiveSkillCd(11), 12);  // 12999 ms
+    facade->ActiveSkillCd(11);
+    EXPECT_FLOAT_EQ(cd->cds.Get(11), 12);
+    facade->ReduceActiveSkillCd(11, 4.5f);
+    EXPECT_FLOAT_EQ(cd->cds.Get(11), 7.5f);
+    facade->ActiveSkillCdCutDown(11, 2);
+    EXPECT_FLOAT_EQ(cd->cds.Get(11), 10);
+    facade->ActiveSkillCd(11, 1);
+    EXPECT_FLOAT_EQ(cd->cds.Get(11), 1);
+
+    bool actived = true;
+    facade->ActiveSkillEx(11, actived);
+    EXPECT_FALSE(actived) << "cooling";
+    facade->ActiveSkill(11);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(facade->IsActiveSkillOn(11));
+
+    Tick(55);  // 1.1 s
+    EXPECT_FALSE(cd->IsCding(11));
+    facade->ActiveSkillEx(11, actived);
+    EXPECT_TRUE(actived);
+    EXPECT_EQ(events, (std::vector<std::string>{"cast 11"}));
+    facade->ReduceActiveSkillCd(12, 1);
+    EXPECT_FALSE(cd->IsCding(12)) << "a skill that does not cool is not shortened";
+    EXPECT_ANY_THROW(facade->GetActiveSkillCd(99)) << "the table has no skill 99";
+}
+
+TEST_F(GraphFacadeSkillTest, WithoutTheHubsActiveSkillTheOperationsDoNothing) {
+    env->activeSkill = nullptr;
+    bool actived = true;
+    facade->ActiveSkill(13);
+    facade->ActiveSkillEx(13, actived);
+    facade->ActiveSkillCd(11);
+    facade->ActiveSkillCd(11, 5);
+    facade->ActiveSkillCdCutDown(11, 1);
+    facade->ReduceActiveSkillCd(11, 1);
+    facade->ActiveSkillDuringAdd(13, 1);
+    facade->ActiveSkillForceOver(13);
+    EXPECT_FALSE(actived);
+    EXPECT_EQ(facade->GetActiveSkillCd(11), 0);
+    EXPECT_FALSE(facade->IsActiveSkillOn(13));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(cd->IsCding(11));
+    EXPECT_FALSE(during->IsDuringing(13));
+}
+
+TEST_F(GraphFacadeSkillTest, GetPositveNpsGivesTheNegativesLinkedFarthestFirst) {
+    using Quorvel::Skill::Pole::Negative;
+    using Quorvel::Skill::Pole::Positive;
+    Quorvel::Skill::Pole::Poles poles;
+    AddPoles(world, settings, poles);
+    auto place = [this]<class P>(const char* name, float x) {
+        Platform::Entity* object = world.CreateEntity(name);
+        object->transform().setPosition({x, 0, 0});
+        P* pole = object->AddComponent<P>();
+        pole->setUseageCount(1);
+        return pole;
+    };
+    auto* positive = place.operator()<Positive>("Positive", 0);
+    auto* near = place.operator()<Negative>("Near", 0.3f);
+    auto* far = place.operator()<Negative>("Far", 0.9f);
+    place.operator()<Negative>("Beyond", 1.5f);
+    Tick();
+    EXPECT_EQ(facade->GetPositveNps(positive),
+              (std::vector<Platform::Ref<Negative>>{Platform::Ref<Negative>(far),
+                                                    Platform::Ref<Negative>(near)}));
+    EXPECT_TRUE(facade->GetPositveNps(nullptr).empty());
+}
+
+TEST_F(GraphFacadeSkillTest, ABundleCastsCoolsAndReadsPolesThroughTheFacade) {
+    using Quorvel::Skill::Pole::Negative;
+    using Quorvel::Skill::Pole::Positive;
+    Quorvel::Skill::Pole::Poles poles;
+    AddPoles(world, settings, poles);
+    auto* positive = world.CreateEntity("Positive")->AddComponent<Positive>();
+    positive->setUseageCount(1);
+    Platform::Entity* negativeObject = world.CreateEntity("Negative");
+    negativeObject->transform().setPosition({0.5f, 0, 0});
+    negativeObject->AddComponent<Negative>()->setUseageCount(1);
+    Tick();
+
+    SkillScript script;
+    script.SetUp();
+    script.Expose("facade", *facade);
+    script.Expose("positive", *positive);
+    script.Expose("cd", *cd);
+    script.Expose("negativeObject", *negativeObject);
+    Platform::Value result = script.Eval(R"(
+        facade.ActiveSkill(13);
+        const on = facade.IsActiveSkillOn(13);
+        const again = facade.ActiveSkillEx(12);
+        facade.ActiveSkillCd(11);
+        facade.ActiveSkillCd(12, 5);
+        facade.ReduceActiveSkillCd(12, 1.5);
+        const blocked = facade.ActiveSkillEx(12);
+        const nps = facade.GetPositveNps(positive);
+        [on, again, blocked, facade.GetActiveSkillCd(11), cd.cds.Get(11), cd.cds.Get(12),
+         nps.length, nps[0].entity === negativeObject, facade.player !== null,
+         facade.objLayer !== null].join(' ')
+    )");
+    EXPECT_EQ(result.asString(), "true true false 12 12 3.5 1 true true true");
+    script.TearDown();
+}
+
+}  // namespace
+}  // namespace BattleTest

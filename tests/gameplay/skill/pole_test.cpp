@@ -15,6 +15,7 @@
 #include "gameplay/skill/pole/pole_collector.h"
 #include "gameplay/skill/pole/poles.h"
 #include "gameplay/skill/pole/positive.h"
+#include "pole_world.h"
 #include "skill_world.h"
 
 namespace BattleTest {
@@ -23,17 +24,6 @@ namespace {
 using Quorvel::Skill::Pole::Negative;
 using Quorvel::Skill::Pole::Poles;
 using Quorvel::Skill::Pole::Positive;
-
-// Registers `poles` as the settings asset "poles" and gives it a line template.
-void AddPoles(Platform::World& world, Common::Func::ObjectCollectorAsset& settings, Poles& poles) {
-    poles.setName("poles");
-    Platform::Entity* line = world.CreateEntity("Line");
-    line->AddComponent<Common::Func::LineBox2D>();
-    line->SetActive(false);
-    poles.templateLine = Platform::Ref<Platform::Entity>(line);
-    settings.objs.push_back({"poles", Platform::Ref<Platform::Object>(&poles)});
-    settings.OnAfterLoad();
-}
 
 class PoleTest : public BattleWorld {
   protected:

@@ -8,8 +8,10 @@
 
 #include "../buff_world.h"
 #include "common/physics2d/trigger_relays.h"
+#include "common/utils/text.h"
 #include "gameplay/move/move_insert_ground.h"
 #include "gameplay/skill/ibullet.h"
+#include "gameplay/skill/shown_numbers.h"
 #include "gameplay/skill/skill_stats.h"
 #include "platform/graph/scene_variables.h"
 #include "platform/physics/collider2d.h"
@@ -36,8 +38,14 @@ constexpr int kBulletId = 10101;
 
 class SpearTest : public BuffWorld {
   protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        BuffWorld::AddContent(entries);
+        SkillTest::ShownNumbers::AddContent(content, entries);
+    }
+
     void SetUp() override {
         BuffWorld::SetUp();
+        shown.Make(world, *env);
         Define(20001, "Burn");
         Define(20003, "Frozen");
         Define(20004, "Electrified");
@@ -115,6 +123,7 @@ class SpearTest : public BuffWorld {
     }
     void Hit() { tip->OnTriggerEnter(*enemyCollider); }
 
+    SkillTest::ShownNumbers shown;
     Platform::Graph::Variables* vars = nullptr;
     Platform::Entity* spearObject = nullptr;
     SpearBullet* bullet = nullptr;
@@ -199,6 +208,27 @@ TEST_F(SpearTest, TheNextHitBonusIsSpentByOneHit) {
     EXPECT_EQ(vars->GetInt("spearNextAtk"), 0);
     Hit();
     EXPECT_EQ(enemy->hp(), 1000 - 22 - 20);
+}
+
+TEST_F(SpearTest, AnEnemyHitShowsItsFloatingNumberWithTheCritFlag) {
+    using Common::Utils::SpriteTextNumber;
+    Throw(20);
+    enemy->setHp(1000);
+    Hit();
+    bullet->attr.caches["critChance"] = 100;
+    bullet->attr.caches["critMul"] = 50;
+    vars->Set("spearNextAtk", Platform::Value(10));
+    Hit();  // 30, then 10 percent more
+    Tick(5);
+    EXPECT_EQ(enemy->hp(), 1000 - 20 - 33);
+    EXPECT_EQ(shown.Texts(),
+              (std::vector<std::string>{SpriteTextNumber(20), SpriteTextNumber(33) + " crit"}));
+}
+
+TEST_F(SpearTest, ASpearGivenNoFacadeUsesOneOnItsOwnObject) {
+    EXPECT_EQ(spear->general.get(),
+              spearObject->GetComponent<Quorvel::SkillGraph::Func::General>());
+    EXPECT_TRUE(spear->general);
 }
 
 TEST_F(SpearTest, ElementalSpecialsAddAndConsumeBuffsOnEveryTouch) {
