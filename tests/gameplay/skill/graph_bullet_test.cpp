@@ -171,19 +171,7 @@ TEST_F(GraphBulletTest, DamageNeedsAnEmitterWhileEasyDamageDoesNot) {
     EXPECT_EQ(enemy->hp(), hp - 10);
 }
 
-class GraphBulletNumbersTest : public GraphBulletTest {
-  protected:
-    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
-        GraphBulletTest::AddContent(entries);
-        SkillTest::ShownNumbers::AddContent(content, entries);
-    }
-    void SetUp() override {
-        GraphBulletTest::SetUp();
-        shown.Make(world, *env);
-    }
-
-    SkillTest::ShownNumbers shown;
-};
+using GraphBulletNumbersTest = SkillTest::NumbersWorld<GraphBulletTest>;
 
 TEST_F(GraphBulletNumbersTest, EveryHitShowsTheValueAfterResistanceWithItsCritFlag) {
     using Common::Utils::SpriteTextNumber;

@@ -346,19 +346,7 @@ TEST_F(GraphFacadeTest, SceneVarIsTheActiveScenesVariablesOrNothing) {
 }
 
 // The facade's battle with the hub's floating numbers.
-class GraphFacadeDamageTest : public GraphFacadeTest {
-  protected:
-    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
-        GraphFacadeTest::AddContent(entries);
-        SkillTest::ShownNumbers::AddContent(content, entries);
-    }
-    void SetUp() override {
-        GraphFacadeTest::SetUp();
-        shown.Make(world, *env);
-    }
-
-    SkillTest::ShownNumbers shown;
-};
+using GraphFacadeDamageTest = SkillTest::NumbersWorld<GraphFacadeTest>;
 
 TEST_F(GraphFacadeDamageTest, DamageShowsTheValueAfterResistanceWithItsCritFlag) {
     using Common::Utils::SpriteTextNumber;

@@ -52,4 +52,21 @@ struct ShownNumbers {
     GamePlay::Func::FlowUpNumber* numbers = nullptr;
 };
 
+// A test battle `World` whose hub shows floating numbers, made in SetUp before anything a
+// derived fixture spawns.
+template <class World>
+class NumbersWorld : public World {
+  protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        World::AddContent(entries);
+        ShownNumbers::AddContent(this->content, entries);
+    }
+    void SetUp() override {
+        World::SetUp();
+        shown.Make(this->world, *this->env);
+    }
+
+    ShownNumbers shown;
+};
+
 }  // namespace SkillTest

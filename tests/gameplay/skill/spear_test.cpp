@@ -36,16 +36,10 @@ class SpearBullet : public Quorvel::Skill::IBullet {
 
 constexpr int kBulletId = 10101;
 
-class SpearTest : public BuffWorld {
+class SpearTest : public SkillTest::NumbersWorld<BuffWorld> {
   protected:
-    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
-        BuffWorld::AddContent(entries);
-        SkillTest::ShownNumbers::AddContent(content, entries);
-    }
-
     void SetUp() override {
-        BuffWorld::SetUp();
-        shown.Make(world, *env);
+        NumbersWorld::SetUp();
         Define(20001, "Burn");
         Define(20003, "Frozen");
         Define(20004, "Electrified");
@@ -123,7 +117,6 @@ class SpearTest : public BuffWorld {
     }
     void Hit() { tip->OnTriggerEnter(*enemyCollider); }
 
-    SkillTest::ShownNumbers shown;
     Platform::Graph::Variables* vars = nullptr;
     Platform::Entity* spearObject = nullptr;
     SpearBullet* bullet = nullptr;
