@@ -146,8 +146,10 @@ void General::StoreBullet(Skill::IBullet* bullet) {
 }
 
 void General::RemoveStoreBullet(Skill::IBullet* bullet) {
-    if (bullet) {
-        Hub().bullets.Remove(bullet->id(), Platform::Ref<Skill::IBullet>(bullet));
+    // Bullets end while the scene is torn down too; a hub that is gone stores nothing.
+    Env* hub = env.get();
+    if (hub && bullet) {
+        hub->bullets.Remove(bullet->id(), Platform::Ref<Skill::IBullet>(bullet));
     }
 }
 

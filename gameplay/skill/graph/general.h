@@ -117,7 +117,7 @@ class General : public Platform::Component {
     // Raises ReduceEmitterEnterCD (id, whole seconds of `time`); touches no emitter.
     void EmitterEnterCD(int emitterId, float time);
 
-    // Env.bullets, a list per bullet id.
+    // Env.bullets, a list per bullet id; removing does nothing once the hub is gone.
     void StoreBullet(Skill::IBullet* bullet);
     void RemoveStoreBullet(Skill::IBullet* bullet);
     // The stored list of `id` (nothing when nothing was ever stored under it); true when it

@@ -153,7 +153,10 @@ void Spear::OnBulletRecover() {
     landed_ = false;
     // A delayed call outlives the pooled object's use; the next throw must not inherit it.
     Platform::CancelInvoke(*this, kRecoverCall);
-    Facade().RemoveStoreBullet(bullet.get());
+    // Also runs while the scene is torn down, when the facade may already be gone.
+    if (SkillGraph::Func::General* facade = general.get()) {
+        facade->RemoveStoreBullet(bullet.get());
+    }
 }
 
 void Spear::OnBullet(Platform::Collider2D& col) {

@@ -78,6 +78,7 @@ class SpearTest : public SkillTest::NumbersWorld<BuffWorld> {
         item = Relay("Item");
         spear = spearObject->AddComponent<Spear>([this](Spear& s) {
             s.bullet = Platform::Ref<Quorvel::Skill::IBullet>(bullet);
+            s.general = Platform::Ref<Quorvel::SkillGraph::Func::General>(givenFacade);
             s.moveInsertGround = Platform::Ref<GamePlay::Func::MoveInsertGround>(mover);
             s.colItem = Platform::Ref<Platform::Collider2D>(
                 item->entity().GetComponent<Platform::Collider2D>());
@@ -117,6 +118,8 @@ class SpearTest : public SkillTest::NumbersWorld<BuffWorld> {
     }
     void Hit() { tip->OnTriggerEnter(*enemyCollider); }
 
+    // The facade MakeSpear gives the spear; none when null.
+    Quorvel::SkillGraph::Func::General* givenFacade = nullptr;
     Platform::Graph::Variables* vars = nullptr;
     Platform::Entity* spearObject = nullptr;
     SpearBullet* bullet = nullptr;
@@ -222,6 +225,22 @@ TEST_F(SpearTest, ASpearGivenNoFacadeUsesOneOnItsOwnObject) {
     EXPECT_EQ(spear->general.get(),
               spearObject->GetComponent<Quorvel::SkillGraph::Func::General>());
     EXPECT_TRUE(spear->general);
+}
+
+TEST_F(SpearTest, ASpearUsesTheFacadeItIsGivenAndEndsQuietlyOnceItIsGone) {
+    using Quorvel::SkillGraph::Func::General;
+    world.DestroyImmediate(spearObject);
+    givenFacade = world.CreateEntity("Facade")->AddComponent<General>();
+    MakeSpear();
+    EXPECT_EQ(spear->general.get(), givenFacade);
+    EXPECT_EQ(spearObject->GetComponent<General>(), nullptr);
+    Land();
+    EXPECT_EQ(Stored(), 1);
+    world.DestroyImmediate(&givenFacade->entity());
+    log.Clear();
+    TickSeconds(3.1f);
+    EXPECT_EQ(bullet->recovers, 1);
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 }
 
 TEST_F(SpearTest, ElementalSpecialsAddAndConsumeBuffsOnEveryTouch) {
