@@ -163,23 +163,26 @@ class General : public Platform::Component {
     // "hp" / "maxHp" below `val`; false without a callback table.
     bool CheckRoleHpLess(float val);
 
-    // The active skills of Env.activeSkill (cool-downs and durations in seconds). Without one
-    // (the script layer has not created it yet) they do nothing and the queries answer false
-    // or 0. ActiveSkill casts (false in `actived` while the skill cools); ActiveSkillCd starts
-    // the cool-down from the record's whole seconds or with `coolDown`; ActiveSkillCdCutDown
-    // with the record's whole seconds minus `coolDown`; GetActiveSkillCd is the record's whole
-    // seconds (an id the active-skill table lacks fails); ReduceActiveSkillCd shortens a
-    // running cool-down; ActiveSkillForceOver ends a running duration now;
-    // ActiveSkillDuringAdd lengthens it; IsActiveSkillOn tells whether it runs.
+    // The active skills of Env.activeSkill, times in seconds. Without one (the script layer
+    // has not created it yet) they do nothing and the queries answer false or 0.
+    // Casts the skill (nothing while it cools).
     void ActiveSkill(int skillId);
+    // Casts the skill; `actived` is false while it cools.
     void ActiveSkillEx(int skillId, bool& actived);
+    // Starts the cool-down with the record's whole seconds / with `coolDown`.
     void ActiveSkillCd(int id);
     void ActiveSkillCd(int id, int coolDown);
+    // Starts the cool-down with the record's whole seconds minus `coolDown`.
     void ActiveSkillCdCutDown(int id, int coolDown);
+    // The record's cool-down in whole seconds; an id the active-skill table lacks fails.
     int GetActiveSkillCd(int id);
+    // Shortens a running cool-down by `time`.
     void ReduceActiveSkillCd(int id, float time);
+    // Ends a running duration now.
     void ActiveSkillForceOver(int id);
+    // Lengthens a running duration by `during`.
     void ActiveSkillDuringAdd(int id, int during);
+    // Whether a duration runs for `id`.
     bool IsActiveSkillOn(int id);
 
     // The search's on-screen enemy bodies in its order; true when there is one.
