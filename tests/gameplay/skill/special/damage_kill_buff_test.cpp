@@ -696,17 +696,22 @@ TEST_F(SpecialWorld, AddBuffOnStayFindsTheEnemyBehindItsHitCollider) {
     EXPECT_EQ(zone->entity().GetComponent<AddBuffOnStay>()->_enemy.get(), enemy);
 }
 
+// `percent` is a slow-down in percent, as the records write it: 30 leaves 70 % of the speed.
 TEST_F(SpecialWorld, SlowDownHoldsWhileTheEnemyIsInsideAndEndsWithTheZone) {
     Live* enemy = Target(1, {5, 3});
     ASSERT_NE(enemy, nullptr);
+    const float base = enemy->move->baseSpeed();
+    ASSERT_GT(base, 0);
     Bullet* zone =
         Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [](Platform::Entity& z) {
-            z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 0.3f; });
+            z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 30; });
         });
     TickSeconds(0.15f);
-    EXPECT_EQ(enemy->move->speedMods, (std::vector<float>{0.3f}));
+    EXPECT_EQ(enemy->move->speedMods, (std::vector<float>{30}));
+    EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), 0.7f * base);
     zone->entity().SetActive(false);
     EXPECT_TRUE(enemy->move->speedMods.empty());
+    EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), base);
 }
 
 // ---- the hero and the bullet itself --------------------------------------------------------
