@@ -71,6 +71,17 @@ const NameRow kRows[] = {
     {"native.GamePlay.Setting.Config.cfg_role", "object"},
     {"native.GamePlay.Setting.Config.cfg_item.Get(101).Name", "string"},
     {"native.GamePlay.Setting.Config.cfg_ejector.get(10101).IsDurative", "boolean"},
+    // Buff requests and the static registries of the reaction, event and special assets.
+    {"new native.Quorvel.Buff.Tool.AddBuffArg().duration", "number"},
+    {"new native.Quorvel.Buff.Tool.AddBuffArg().isNeedForceEnd", "boolean"},
+    {"native.Quorvel.Buff.Tool.AddBuff", "function"},
+    {"native.Quorvel.Buff.BuffTarget.prototype.AddBuff", "function"},
+    {"native.Quorvel.Buff.BuffReaction.mapReaction", "object"},
+    {"native.Quorvel.Buff.BuffReaction.mapReaction.Get(-1).Get(-2).length", "number"},
+    {"native.Quorvel.Buff.BuffReaction.mapProcess", "object"},
+    {"native.Quorvel.Enemy.EnemyEventProcessor.map", "object"},
+    {"native.Quorvel.Enemy.EnemyEventProcessor.map.get('NoSuchEvent')", "null"},
+    {"native.Quorvel.Skill.Func.Bullet.Specials.spMap", "object"},
     // Indexers read as get(key).
     {"native.GamePlay.Func.GlobalObjects.ins.get('settings')", "object"},
     {"native.Common.Utils.chance.get(100)", "boolean"},
