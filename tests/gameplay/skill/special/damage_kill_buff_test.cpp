@@ -714,6 +714,22 @@ TEST_F(SpecialWorld, SlowDownHoldsWhileTheEnemyIsInsideAndEndsWithTheZone) {
     EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), base);
 }
 
+// A listener ahead of the zone's own that destroys the zone on a touch: the zone's component,
+// destroyed with it, is not called for that touch.
+TEST_F(SpecialWorld, AZoneDestroyedByAnEarlierEnterListenerLeavesItsComponentUncalled) {
+    Live* enemy = Target(1, {5, 3});
+    ASSERT_NE(enemy, nullptr);
+    Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [this](Platform::Entity& z) {
+        Platform::Entity* zone = &z;
+        z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
+            [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+        z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 30; });
+    });
+    TickSeconds(0.15f);
+    EXPECT_EQ(world.Find("Zone"), nullptr);
+    EXPECT_TRUE(enemy->move->speedMods.empty());
+}
+
 // ---- the hero and the bullet itself --------------------------------------------------------
 
 TEST_F(SpecialWorld, HeroMembersSkipAHeroWithoutBuffsAndActOnceItHasThem) {

@@ -3,6 +3,7 @@
 #include "gameplay/enemy/collector.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
@@ -12,7 +13,7 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 void AddBuffOnStay::OnCreate() {
     Base::OnCreate();
     region = RegionHandlers::Find(*this);
-    hooks_.travel = RegionHandlers::Handler::Bind(this, &AddBuffOnStay::OnTraval);
+    hooks_.travel = Guarded(this, &AddBuffOnStay::OnTraval);
 }
 
 void AddBuffOnStay::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/checked.h"
@@ -16,7 +17,7 @@ void DamageOnStay::OnCreate() {
     if (Skill::Bullet* owner = bullet.get()) {
         owner->OnInit.Add(onInit_);
     }
-    hooks_.travel = RegionHandlers::Handler::Bind(this, &DamageOnStay::OnTraval);
+    hooks_.travel = Guarded(this, &DamageOnStay::OnTraval);
     region = HookRegion(*this, hooks_);
 }
 

@@ -1,6 +1,7 @@
 #include "gameplay/skill/func/bullet/special/execute_on_stay.h"
 
 #include "gameplay/enemy/live.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/checked.h"
 
@@ -18,7 +19,7 @@ bool ExecuteOnStay::Executes(float p, int hp, int maxHp) {
 
 void ExecuteOnStay::OnCreate() {
     Common::Event::Func::Base::OnCreate();
-    hooks_.travel = RegionHandlers::Handler::Bind(this, &ExecuteOnStay::OnTraval);
+    hooks_.travel = Guarded(this, &ExecuteOnStay::OnTraval);
     region = HookRegion(*this, hooks_);
 }
 

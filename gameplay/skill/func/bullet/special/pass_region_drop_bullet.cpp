@@ -1,12 +1,13 @@
 #include "gameplay/skill/func/bullet/special/pass_region_drop_bullet.h"
 
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_support.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
 void PassRegionDropBullet::OnCreate() {
     Base::OnCreate();
-    hooks_.enter = RegionHandlers::Handler::Bind(this, &PassRegionDropBullet::OnEnterRegion);
+    hooks_.enter = Guarded(this, &PassRegionDropBullet::OnEnterRegion);
     region = HookRegion(*this, hooks_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 
@@ -10,7 +11,7 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 void PercentDamageOnStay::OnCreate() {
     Base::OnCreate();
     region = RegionHandlers::Find(*this);
-    hooks_.travel = RegionHandlers::Handler::Bind(this, &PercentDamageOnStay::OnTraval);
+    hooks_.travel = Guarded(this, &PercentDamageOnStay::OnTraval);
 }
 
 void PercentDamageOnStay::OnEnable() {

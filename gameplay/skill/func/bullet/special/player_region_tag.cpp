@@ -1,6 +1,7 @@
 #include "gameplay/skill/func/bullet/special/player_region_tag.h"
 
 #include "gameplay/buff/buff_target.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
@@ -11,8 +12,8 @@ void PlayerRegionTag::OnCreate() {
     Base::OnCreate();
     region = RegionHandlers::Find(*this);
     playerBuffTarget = SpecialHit::HeroBuffs();
-    hooks_.enter = RegionHandlers::Handler::Bind(this, &PlayerRegionTag::OnEnterRegion);
-    hooks_.leave = RegionHandlers::Handler::Bind(this, &PlayerRegionTag::OnLeaveRegion);
+    hooks_.enter = Guarded(this, &PlayerRegionTag::OnEnterRegion);
+    hooks_.leave = Guarded(this, &PlayerRegionTag::OnLeaveRegion);
 }
 
 void PlayerRegionTag::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/enemy/move.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
 
@@ -10,8 +11,8 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 void SlowDownOnStay::OnCreate() {
     Base::OnCreate();
     region = RegionHandlers::Find(*this);
-    hooks_.enter = RegionHandlers::Handler::Bind(this, &SlowDownOnStay::OnEnterRegion);
-    hooks_.leave = RegionHandlers::Handler::Bind(this, &SlowDownOnStay::OnLeaveRegion);
+    hooks_.enter = Guarded(this, &SlowDownOnStay::OnEnterRegion);
+    hooks_.leave = Guarded(this, &SlowDownOnStay::OnLeaveRegion);
 }
 
 void SlowDownOnStay::OnEnable() {
