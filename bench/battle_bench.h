@@ -221,4 +221,59 @@ inline int RunBattleBenchmarks(int argc, char** argv,
     return 0;
 }
 
+// Bare Box2D bodies steered at the hero each step: what a battle frame is measured against.
+// A program's bare world adds its bodies (AddBareEnemy) and whatever else it steps.
+struct BareBattle {
+    BareBattle() : world(b2Vec2(0, 0)) {}
+
+    void Step() {
+        SteerAtHero(bodies);
+        world.Step(kStep, 8, 3);
+    }
+
+    b2World world;
+    std::vector<b2Body*> bodies;
+};
+
+// The main of a battle benchmark that compares a frame of `Battle` with a step of `Bare`:
+// registers BM_BattleFrame (a `Battle` of N enemies, made as `Battle(n)`, whose `Scene()` is
+// ticked one fixed step per iteration; N = 100, 300, 1,000), which reports its enemies and
+// the living ones and then runs `after` when given, and BM_BareBox2DStep (`Bare(300)`
+// stepped); then runs them as RunBattleBenchmarks does and prints the frame summary under
+// `what`.
+template <class Battle, class Bare>
+int RunFrameComparison(int argc, char** argv, const char* what,
+                       std::function<void(Battle&, benchmark::State&)> after = nullptr) {
+    benchmark::RegisterBenchmark("BM_BattleFrame",
+                                 [after](benchmark::State& state) {
+                                     Battle battle(static_cast<int>(state.range(0)));
+                                     BattleScene& scene = battle.Scene();
+                                     for (auto _ : state) {
+                                         scene.world.Tick(kStep);
+                                     }
+                                     state.counters["enemies"] =
+                                         static_cast<double>(scene.env->enemies.size());
+                                     state.counters["living"] = LivingEnemies(*scene.env);
+                                     if (after) {
+                                         after(battle, state);
+                                     }
+                                 })
+        ->Arg(100)
+        ->Arg(300)
+        ->Arg(1000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BareBox2DStep",
+                                 [](benchmark::State& state) {
+                                     Bare bare(static_cast<int>(state.range(0)));
+                                     for (auto _ : state) {
+                                         bare.Step();
+                                     }
+                                 })
+        ->Arg(300)
+        ->Unit(benchmark::kMicrosecond);
+    return RunBattleBenchmarks(argc, argv, [what](const Bench::RatioReporter& reporter) {
+        PrintFrameSummary(reporter, what);
+    });
+}
+
 }  // namespace BattleBench

@@ -88,16 +88,18 @@ class Battle {
         shot->Init(gun);
     }
 
+    BattleScene& Scene() { return scene; }
+
     Common::Func::ObjectCollectorAsset settings;
     BattleScene scene{&settings};
     Quorvel::Skill::Emitter* gun = nullptr;
 };
 
 // The same bodies in a bare Box2D world: the enemies (AddBareEnemy, avatars meeting bullets)
-// steered at the hero each step, and a static sensor circle per bullet.
-class BareWorld {
+// and a static sensor circle per bullet.
+class BareWorld : public BareBattle {
   public:
-    explicit BareWorld(int n) : world(b2Vec2(0, 0)) {
+    explicit BareWorld(int n) {
         b2Filter bulk;
         bulk.categoryBits = kBulkBits;
         bulk.maskBits = kBulkBits;
@@ -122,39 +124,10 @@ class BareWorld {
             body->CreateFixture(&sensor);
         }
     }
-
-    void Step() {
-        SteerAtHero(bodies);
-        world.Step(kStep, 8, 3);
-    }
-
-    b2World world;
-    std::vector<b2Body*> bodies;
 };
-
-void BM_BattleFrame(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        battle.scene.world.Tick(kStep);
-    }
-    state.counters["enemies"] = static_cast<double>(battle.scene.env->enemies.size());
-    state.counters["living"] = LivingEnemies(*battle.scene.env);
-}
-
-void BM_BareBox2DStep(benchmark::State& state) {
-    BareWorld bare(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        bare.Step();
-    }
-}
-
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunBattleBenchmarks(argc, argv, [](const Bench::RatioReporter& reporter) {
-        PrintFrameSummary(reporter, "300 enemies and 1000 bullets");
-    });
+    return RunFrameComparison<Battle, BareWorld>(argc, argv, "300 enemies and 1000 bullets");
 }

@@ -66,36 +66,25 @@ class Battle : public BattleScene {
         }
         world.Tick(kStep);
     }
+
+    BattleScene& Scene() { return *this; }
 };
 
 // The same bodies in a bare Box2D world (AddBareEnemy), the avatar circle colliding with
-// nothing, steered at the hero each step.
-class BareWorld {
+// nothing.
+class BareWorld : public BareBattle {
   public:
-    explicit BareWorld(int n) : world(b2Vec2(0, 0)) {
+    explicit BareWorld(int n) {
         b2Filter none;
         none.maskBits = 0;
         for (int i = 0; i < n; ++i) {
             bodies.push_back(AddBareEnemy(world, GridPoint(i, n), b2Filter(), none));
         }
     }
-
-    void Step() {
-        SteerAtHero(bodies);
-        world.Step(kStep, 8, 3);
-    }
-
-    b2World world;
-    std::vector<b2Body*> bodies;
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        battle.world.Tick(kStep);
-    }
-    state.counters["enemies"] = static_cast<double>(battle.env->enemies.size());
-    state.counters["living"] = LivingEnemies(*battle.env);
+// The heap allocations per frame over the frames that follow the timed ones.
+void CountAllocations(Battle& battle, benchmark::State& state) {
     uint64_t before = allocations.load();
     for (int i = 0; i < kCountedFrames; ++i) {
         battle.world.Tick(kStep);
@@ -104,20 +93,8 @@ void BM_BattleFrame(benchmark::State& state) {
         static_cast<double>(allocations.load() - before) / kCountedFrames;
 }
 
-void BM_BareBox2DStep(benchmark::State& state) {
-    BareWorld bare(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        bare.Step();
-    }
-}
-
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2DStep)->Arg(300)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunBattleBenchmarks(argc, argv, [](const Bench::RatioReporter& reporter) {
-        PrintFrameSummary(reporter, "300 enemies");
-    });
+    return RunFrameComparison<Battle, BareWorld>(argc, argv, "300 enemies", &CountAllocations);
 }

@@ -31,10 +31,10 @@ class Buff : public Platform::Component {
     // False: ForceEnd refuses to end it.
     bool isNeedForceEnd = true;
     // The effects made from the definition's class types; owned by the buff.
-    QUORVEL_HIDDEN std::vector<std::shared_ptr<Effect>> effects;
+    std::vector<std::shared_ptr<Effect>> effects;
     // The buff's attributes, each asked once from the script layer (JsTool::GetBuffAttr). Read
     // through Attr().
-    QUORVEL_HIDDEN Common::Func::MapCaches<std::string, float> attr;
+    Common::Func::MapCaches<std::string, float> attr;
     // The stack cap; below 0 it is taken from the attribute "layer" at the next start.
     int maxOverlay = -1;
     // Set once the stacks changed (the script layer then holds an effect for the buff).
@@ -72,8 +72,8 @@ class Buff : public Platform::Component {
     // the buff and returns true.
     bool ForceEnd();
     // List maintenance of `effects`.
-    QUORVEL_HIDDEN void AddEffect(std::shared_ptr<Effect> effect);
-    QUORVEL_HIDDEN void RemoveEffect(const std::shared_ptr<Effect>& effect);
+    void AddEffect(std::shared_ptr<Effect> effect);
+    void RemoveEffect(const std::shared_ptr<Effect>& effect);
 
     void OnCreate() override;
     void OnDestroy() override;

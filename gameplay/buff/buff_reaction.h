@@ -93,12 +93,11 @@ class BuffReaction : public Platform::Object {
     };
 
     // For a new buff id: the partner ids in the order first registered, each with the
-    // specials that unlock the pair in registration order.
-    QUORVEL_HIDDEN static inline Common::Collections::Map<int, OrderedMap<int, std::vector<int>>>
-        mapReaction;
+    // specials that unlock the pair in registration order. Rebuilt at every load of a
+    // reaction asset.
+    static inline Common::Collections::Map<int, OrderedMap<int, std::vector<int>>> mapReaction;
     // The process of each special (the last registered wins).
-    QUORVEL_HIDDEN static inline Common::Collections::Map<int, std::shared_ptr<SpProcess>>
-        mapProcess;
+    static inline Common::Collections::Map<int, std::shared_ptr<SpProcess>> mapProcess;
 
     std::vector<std::shared_ptr<DropBulletRecover>> sp1;
     std::vector<std::shared_ptr<DropBulletSwim>> sp2;

@@ -38,6 +38,10 @@ void BuffTarget::AddBuff(std::shared_ptr<Tool::AddBuffArg> arg) {
     Add(std::move(arg), &Tool::AddBuff);
 }
 
+void BuffTarget::AddBuff(const Tool::AddBuffArg& arg) {
+    AddBuff(Tool::PooledCopy(arg));
+}
+
 void BuffTarget::AddTag(int buffId) {
     if (!enabled()) {
         return;
@@ -48,6 +52,10 @@ void BuffTarget::AddTag(int buffId) {
 
 void BuffTarget::AddTag(std::shared_ptr<Tool::AddBuffArg> arg) {
     Add(std::move(arg), &Tool::AddTag);
+}
+
+void BuffTarget::AddTag(const Tool::AddBuffArg& arg) {
+    AddTag(Tool::PooledCopy(arg));
 }
 
 void BuffTarget::Add(std::shared_ptr<Tool::AddBuffArg> request,

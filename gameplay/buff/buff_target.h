@@ -53,9 +53,14 @@ class BuffTarget : public Platform::Component {
     // the record's Mutexbufflist is held; consumed by a reaction; else Tool::AddBuff. Fails
     // for an id without a buff record. `arg` goes back to its pool on every path.
     QUORVEL_HIDDEN void AddBuff(std::shared_ptr<Tool::AddBuffArg> arg);
+    // The add path with a pooled copy of `arg`'s id, duration, overlay and force-end flag:
+    // what scripts call (`target.AddBuff(arg)`), so that the caller's request stays its own
+    // and may be used again.
+    void AddBuff(const Tool::AddBuffArg& arg);
     // The same for counted buffs.
     void AddTag(int buffId);
     QUORVEL_HIDDEN void AddTag(std::shared_ptr<Tool::AddBuffArg> arg);
+    void AddTag(const Tool::AddBuffArg& arg);
     // Puts `buff` into the map under its name; false when the name is held already.
     bool AddBuff(Buff* buff);
     // Removes the buff's name from the map when it maps to this buff.

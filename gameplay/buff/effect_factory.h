@@ -24,7 +24,7 @@ class EffectFactory : public Platform::Component {
     QUORVEL_HIDDEN static const Common::Collections::Map<int, Maker>& map();
 
     // The effect of class `type` for `buff`, or nothing.
-    QUORVEL_HIDDEN static std::shared_ptr<Effect> Make(int type, Buff& buff);
+    static std::shared_ptr<Effect> Make(int type, Buff& buff);
 };
 
 }  // namespace Quorvel::Buff

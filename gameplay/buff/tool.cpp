@@ -104,4 +104,22 @@ void Tool::AddTag(std::shared_ptr<AddBuffArg> request) {
     buff->InitTag();
 }
 
+std::shared_ptr<Tool::AddBuffArg> Tool::PooledCopy(const AddBuffArg& arg) {
+    return Common::Func::ClassPool::Create<AddBuffArg>([&arg](AddBuffArg& copy) {
+        copy.target = arg.target;
+        copy.id = arg.id;
+        copy.duration = arg.duration;
+        copy.overlay = arg.overlay;
+        copy.isNeedForceEnd = arg.isNeedForceEnd;
+    });
+}
+
+void Tool::AddBuff(const AddBuffArg& arg) {
+    AddBuff(PooledCopy(arg));
+}
+
+void Tool::AddTag(const AddBuffArg& arg) {
+    AddTag(PooledCopy(arg));
+}
+
 }  // namespace Quorvel::Buff

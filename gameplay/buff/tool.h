@@ -43,6 +43,14 @@ class Tool {
     // The counted add: as AddBuff, but a new buff always gets a cap and no timer; its count
     // rises by one. Returns `arg` to its pool.
     QUORVEL_HIDDEN static void AddTag(std::shared_ptr<AddBuffArg> arg);
+    // The same with a pooled copy of `arg` (target, id, duration, overlay, force-end flag):
+    // what scripts call (`Tool.AddBuff(arg)`), so that a request a script made never enters
+    // the pool and stays the script's to use again. Nothing without `arg.target`.
+    static void AddBuff(const AddBuffArg& arg);
+    static void AddTag(const AddBuffArg& arg);
+
+    // A request taken from the pool with `arg`'s values; its holder returns it.
+    QUORVEL_HIDDEN static std::shared_ptr<AddBuffArg> PooledCopy(const AddBuffArg& arg);
 };
 
 }  // namespace Quorvel::Buff

@@ -67,7 +67,7 @@ class Live : public Base {
     // ice "#80DCFF", thunder "#D780FF"; other elements have none.
     static const Common::Collections::Map<int, Platform::Color> damageColor;
     // The names of the buffs held at death; nothing while alive.
-    QUORVEL_HIDDEN std::shared_ptr<Common::Func::Flags<std::string>> dirtyBuffList;
+    std::shared_ptr<Common::Func::Flags<std::string>> dirtyBuffList;
     bool _isDying = false;
     bool isDying() const { return _isDying; }
     int _hp = 0;

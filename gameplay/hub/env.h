@@ -130,7 +130,7 @@ class Env : public Platform::Component {
     // The hero's role id; set by the script layer.
     int roleId = 0;
     // The special mechanisms the hero owns (cfg::SpecialModelType ids); only grows.
-    QUORVEL_HIDDEN Common::Func::Flags<int> spFlags;
+    Common::Func::Flags<int> spFlags;
     // The battle's attractor, created with the hub; lives as long as the hub.
     Item::Attractor* collector() const { return collector_.get(); }
     // The rectangles centred on the camera: the inner and outer spawn rectangles, the view and

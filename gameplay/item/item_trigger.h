@@ -17,7 +17,7 @@ class ItemTrigger : public Platform::Component {
     // The item classes picked up (cfg::ItemCls values); empty: every item.
     std::vector<int> itemTypes;
     // The same classes as a set, for the test.
-    QUORVEL_HIDDEN Common::Func::Flags<int> flags;
+    Common::Func::Flags<int> flags;
 
     // Appends `cls` (a cfg::ItemCls value) to `itemTypes` and sets it in `flags`.
     void AddItemType(int cls);

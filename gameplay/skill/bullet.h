@@ -49,7 +49,7 @@ class Bullet : public IBullet {
 
     // Special-mechanism ids this object has handled; never cleared, so a pooled object gets
     // each mechanism once in its whole life.
-    QUORVEL_HIDDEN Common::Func::Flags<int> specialsFlags;
+    Common::Func::Flags<int> specialsFlags;
     // Tasks the end of the bullet waits for; the end hooks add them.
     QUORVEL_HIDDEN std::vector<Platform::Task<void>> recoverTasks;
     HitData hitData;
@@ -57,7 +57,7 @@ class Bullet : public IBullet {
     Quorvel::Skill::OnBulletTrigger OnTrigger;
     // Raised by buff-adding components with the buff id and the target (C++ only until the buff
     // holder's type crosses to scripts).
-    QUORVEL_HIDDEN Common::Event::Event<int, Platform::Ref<Buff::BuffTarget>> addBuffEvents;
+    Common::Event::Event<int, Platform::Ref<Buff::BuffTarget>> addBuffEvents;
     // Life-steal fraction of the current life (attribute "atkBlood" / 100).
     float atkBlood = 0;
     // The trigger relays of the bullet's colliders (settings).

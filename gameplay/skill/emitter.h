@@ -76,7 +76,7 @@ class Emitter : public Platform::Component {
     // The bullet template's name last given by the script layer, and its reference in
     // Res.bullets (nothing when absent).
     std::string bulletModel;
-    QUORVEL_HIDDEN std::shared_ptr<Platform::AssetReference> bulletAsset;
+    std::shared_ptr<Platform::AssetReference> bulletAsset;
 
     int id() const { return _id; }
     // Bullets this emitter has started since it was made.

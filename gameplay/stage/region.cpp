@@ -66,10 +66,14 @@ void Region::OnEnable() {
 
 void Region::OnDisable() {
     Platform::CancelInvoke(*this, kCheck);
+    const Platform::Ref<Region> self(this);
     for (size_t i = inRegions.size(); i-- > 0;) {
         if (i < inRegions.size()) {  // a listener may have shortened the list
             temp = inRegions[i];
             OnLeaveRegion.Invoke(temp);
+            if (!self) {
+                return;  // a listener destroyed the region
+            }
         }
     }
     inRegions.clear();
@@ -99,21 +103,36 @@ bool Region::Inside(const Platform::Ref<Platform::Collider2D>& collider) const {
     return Contains(inRegions, collider);
 }
 
+// A listener may destroy the region's object or disable the region (a bullet recycled on a
+// touch): the check stops there, since the region has already reported every collider leaving
+// and must start fresh when it is used again, and a destroyed one must not be touched.
+bool Region::Stopped(const Platform::Ref<Region>& self, uint64_t stops) {
+    const Region* region = self.get();
+    return !region || region->stopCount() != stops;
+}
+
 void Region::Check(bool traval) {
+    const Platform::Ref<Region> self(this);
+    const uint64_t stops = stopCount();
     if (Overlap) {
         Overlap();
     }
-    Enter();
+    if (!Enter(self, stops)) {
+        return;
+    }
     if (traval) {
         iterator.ReduceAll();
     } else {
         iterator.Tick(interval);
     }
-    StayOrLeave();
+    if (Stopped(self, stops)) {
+        return;
+    }
+    StayOrLeave(self, stops);
 }
 
 // Listeners may change both lists; every index is checked again after a call.
-void Region::Enter() {
+bool Region::Enter(const Platform::Ref<Region>& self, uint64_t stops) {
     for (size_t i = overlapList.size(); i-- > 0;) {
         if (i >= overlapList.size()) {
             continue;
@@ -122,12 +141,16 @@ void Region::Enter() {
         temp = found;
         if (!Inside(found)) {
             OnEnterRegion.Invoke(found);
+            if (Stopped(self, stops)) {
+                return false;
+            }
             inRegions.push_back(found);
         }
     }
+    return true;
 }
 
-void Region::StayOrLeave() {
+void Region::StayOrLeave(const Platform::Ref<Region>& self, uint64_t stops) {
     int staying = 0;
     for (size_t i = inRegions.size(); i-- > 0;) {
         if (i >= inRegions.size()) {
@@ -145,6 +168,9 @@ void Region::StayOrLeave() {
             // bullet recycled on leaving) must not see it reported a second time.
             Forget(i, inside);
             OnLeaveRegion.Invoke(inside);
+        }
+        if (Stopped(self, stops)) {
+            return;
         }
     }
 }

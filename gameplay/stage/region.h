@@ -76,7 +76,8 @@ class Region : public Platform::Component {
     // One check: query; report new colliders entering (last found first); tick the travel
     // clock by `interval`, or with `traval` make it fire now and restart; then, walking the
     // colliders inside from the last entered, pass those still inside to the travel clock and
-    // report the others leaving.
+    // report the others leaving. A listener that destroys the region (or its object) or
+    // disables it ends the check at once.
     void Check(bool traval);
     // Stores `interval` (seconds).
     void SetInterval(float time);
@@ -90,8 +91,11 @@ class Region : public Platform::Component {
 
   private:
     bool Inside(const Platform::Ref<Platform::Collider2D>& collider) const;
-    void Enter();
-    void StayOrLeave();
+    // Whether the region was destroyed or stopped running since the check began.
+    static bool Stopped(const Platform::Ref<Region>& self, uint64_t stops);
+    // False when a listener stopped the region.
+    bool Enter(const Platform::Ref<Region>& self, uint64_t stops);
+    void StayOrLeave(const Platform::Ref<Region>& self, uint64_t stops);
     // Removes `collider`, expected at `index` of inRegions, wherever a listener left it.
     void Forget(size_t index, const Platform::Ref<Platform::Collider2D>& collider);
 };

@@ -15,20 +15,6 @@
 namespace Quorvel::UI {
 namespace {
 
-// Adds `listener` to the sub-event of `id`.
-template <class E, class L>
-void Listen(E& event, int id, const L& listener) {
-    event.Get(id)->AddListener(listener);
-}
-
-// Removes `listener` from the sub-event of `id`, creating none.
-template <class E, class L>
-void Unlisten(E& event, int id, const L& listener) {
-    if (auto sub = event.eventMap.Find(id)) {
-        sub->RemoveListener(listener);
-    }
-}
-
 Skill::ActiveSkill* ActiveSkillOf(Env* env) {
     return env ? env->activeSkill.get() : nullptr;
 }
@@ -36,6 +22,23 @@ Skill::ActiveSkill* ActiveSkillOf(Env* env) {
 void SetShown(const Platform::Component* component, bool shown) {
     if (component) {
         component->entity().SetActive(shown);
+    }
+}
+
+// What both counters take when created: the label on their object and the hub. Returns the
+// hub's active skill, or nothing (no hub, or none assigned yet).
+Skill::ActiveSkill* TakeCounterParts(const Platform::Component& counter,
+                                     Platform::Ref<Platform::UI::Label>& text,
+                                     Platform::Ref<Env>& env) {
+    text = Platform::Ref<Platform::UI::Label>(counter.entity().GetComponent<Platform::UI::Label>());
+    Env* hub = Env::ins();
+    env = Platform::Ref<Env>(hub);
+    return ActiveSkillOf(hub);
+}
+
+void Write(const Platform::Ref<Platform::UI::Label>& text, std::string value) {
+    if (Platform::UI::Label* label = text.get()) {
+        label->text = std::move(value);
     }
 }
 
@@ -50,99 +53,44 @@ std::string SkillCdText::Format(float seconds) {
 }
 
 void SkillCdText::OnCreate() {
-    text = Platform::Ref<Platform::UI::Label>(entity().GetComponent<Platform::UI::Label>());
-    Env* hub = Env::ins();
-    if (!hub) {
-        return;
-    }
-    env = Platform::Ref<Env>(hub);
-    if (Skill::ActiveSkill* skill = ActiveSkillOf(hub)) {
+    if (Skill::ActiveSkill* skill = TakeCounterParts(*this, text, env)) {
         skillCd = skill->skillCd;
     }
-    onProgress_ = [this](float left) { Write(Format(left)); };
-    onEnd_ = [this] { Write(""); };
-}
-
-void SkillCdText::Write(std::string value) {
-    if (Platform::UI::Label* label = text.get()) {
-        label->text = std::move(value);
-    }
-}
-
-void SkillCdText::Unbind() {
-    Skill::SkillCd* cd = skillCd.get();
-    if (!bound_ || !cd) {
-        return;
-    }
-    Unlisten(cd->EventCdProgress, _id, onProgress_);
-    Unlisten(cd->EventCdEnd, _id, onEnd_);
-    bound_ = false;
+    onProgress_ = [this](float left) { Write(text, Format(left)); };
+    onEnd_ = [this] { Write(text, ""); };
 }
 
 void SkillCdText::setId(int value) {
-    Unbind();
+    listeners_.Clear();
     _id = value;
-    Write("");
-    Skill::SkillCd* cd = skillCd.get();
-    if (!cd) {
-        return;
-    }
-    Listen(cd->EventCdProgress, _id, onProgress_);
-    Listen(cd->EventCdEnd, _id, onEnd_);
-    bound_ = true;
+    Write(text, "");
+    listeners_.Listen(skillCd, &Skill::SkillCd::EventCdProgress, _id, onProgress_);
+    listeners_.Listen(skillCd, &Skill::SkillCd::EventCdEnd, _id, onEnd_);
 }
 
 void SkillCdText::OnDestroy() {
-    Unbind();
+    listeners_.Clear();
 }
 
 void SkillDuringText::OnCreate() {
-    text = Platform::Ref<Platform::UI::Label>(entity().GetComponent<Platform::UI::Label>());
-    Env* hub = Env::ins();
-    if (!hub) {
-        return;
-    }
-    env = Platform::Ref<Env>(hub);
-    if (Skill::ActiveSkill* skill = ActiveSkillOf(hub)) {
+    if (Skill::ActiveSkill* skill = TakeCounterParts(*this, text, env)) {
         skillDuring = skill->skillDuring;
     }
-    onProgress_ = [this](float left) { Write(SkillCdText::Format(left)); };
-    onClear_ = [this] { Write(""); };
-}
-
-void SkillDuringText::Write(std::string value) {
-    if (Platform::UI::Label* label = text.get()) {
-        label->text = std::move(value);
-    }
-}
-
-void SkillDuringText::Unbind() {
-    Skill::SkillDuring* during = skillDuring.get();
-    if (!bound_ || !during) {
-        return;
-    }
-    Unlisten(during->EventDuringProgress, _id, onProgress_);
-    Unlisten(during->EventDuringStart, _id, onClear_);
-    Unlisten(during->EventDuringEnd, _id, onClear_);
-    bound_ = false;
+    onProgress_ = [this](float left) { Write(text, SkillCdText::Format(left)); };
+    onClear_ = [this] { Write(text, ""); };
 }
 
 void SkillDuringText::setId(int value) {
-    Unbind();
+    listeners_.Clear();
     _id = value;
-    Write("");
-    Skill::SkillDuring* during = skillDuring.get();
-    if (!during) {
-        return;
-    }
-    Listen(during->EventDuringProgress, _id, onProgress_);
-    Listen(during->EventDuringStart, _id, onClear_);
-    Listen(during->EventDuringEnd, _id, onClear_);
-    bound_ = true;
+    Write(text, "");
+    listeners_.Listen(skillDuring, &Skill::SkillDuring::EventDuringProgress, _id, onProgress_);
+    listeners_.Listen(skillDuring, &Skill::SkillDuring::EventDuringStart, _id, onClear_);
+    listeners_.Listen(skillDuring, &Skill::SkillDuring::EventDuringEnd, _id, onClear_);
 }
 
 void SkillDuringText::OnDestroy() {
-    Unbind();
+    listeners_.Clear();
 }
 
 void ActiveSkillBtn::OnCreate() {
@@ -174,7 +122,7 @@ void ActiveSkillBtn::OnCreate() {
 }
 
 void ActiveSkillBtn::OnDestroy() {
-    Unbind();
+    listeners_.Clear();
     if (Platform::UI::Button* button = btn.get()) {
         button->onClick.Remove(onClick_);
     }
@@ -183,38 +131,15 @@ void ActiveSkillBtn::OnDestroy() {
     }
 }
 
-void ActiveSkillBtn::Unbind() {
-    if (!bound_) {
-        return;
-    }
-    if (Skill::SkillCd* cd = skillCd.get()) {
-        Unlisten(cd->EventCdReduce, _id, onFlash_);
-        Unlisten(cd->EventCdStart, _id, onCdStart_);
-        Unlisten(cd->EventCdEnd, _id, onCdEnd_);
-    }
-    if (Skill::SkillDuring* during = skillDuring.get()) {
-        Unlisten(during->EventDuringEnd, _id, onDuringEnd_);
-        Unlisten(during->EventDuringAdd, _id, onFlash_);
-    }
-    bound_ = false;
-}
-
 void ActiveSkillBtn::setId(int value) {
     entity().SetActive(true);
-    Unbind();
+    listeners_.Clear();
     _id = value;
-    Skill::SkillCd* cd = skillCd.get();
-    Skill::SkillDuring* during = skillDuring.get();
-    if (cd) {
-        Listen(cd->EventCdReduce, _id, onFlash_);
-        Listen(cd->EventCdStart, _id, onCdStart_);
-        Listen(cd->EventCdEnd, _id, onCdEnd_);
-    }
-    if (during) {
-        Listen(during->EventDuringEnd, _id, onDuringEnd_);
-        Listen(during->EventDuringAdd, _id, onFlash_);
-    }
-    bound_ = true;
+    listeners_.Listen(skillCd, &Skill::SkillCd::EventCdReduce, _id, onFlash_);
+    listeners_.Listen(skillCd, &Skill::SkillCd::EventCdStart, _id, onCdStart_);
+    listeners_.Listen(skillCd, &Skill::SkillCd::EventCdEnd, _id, onCdEnd_);
+    listeners_.Listen(skillDuring, &Skill::SkillDuring::EventDuringEnd, _id, onDuringEnd_);
+    listeners_.Listen(skillDuring, &Skill::SkillDuring::EventDuringAdd, _id, onFlash_);
     if (SkillCdText* counter = cdText.get()) {
         counter->setId(_id);
     }
@@ -225,7 +150,7 @@ void ActiveSkillBtn::setId(int value) {
     if (Res* resources = res.get()) {
         resources->SetActiveSkillIcon(_id, icon.get());
     }
-    if (cd) {
+    if (Skill::SkillCd* cd = skillCd.get()) {
         cd->Clear(_id);
     }
     isDuringType = GamePlay::Setting::Config::cfg_activeskill()->Get(_id).Duration() > 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/animation/clip_player_by_name.h"
+#include "gameplay/stage/skill_listeners.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/entity.h"
@@ -44,10 +45,7 @@ class SkillCdText : public Platform::Component {
     void OnDestroy() override;
 
   private:
-    void Unbind();
-    void Write(std::string value);
-
-    bool bound_ = false;
+    SkillListeners listeners_;
     Platform::Function<void(float)> onProgress_;
     Platform::Function<void()> onEnd_;
 };
@@ -69,10 +67,7 @@ class SkillDuringText : public Platform::Component {
     void OnDestroy() override;
 
   private:
-    void Unbind();
-    void Write(std::string value);
-
-    bool bound_ = false;
+    SkillListeners listeners_;
     Platform::Function<void(float)> onProgress_;
     Platform::Function<void()> onClear_;
 };
@@ -119,12 +114,11 @@ class ActiveSkillBtn : public Platform::Component {
     void OnDestroy() override;
 
   private:
-    void Unbind();
     void Flash();
     void SetInteractable(bool value);
     void ShowDuring(bool shown);
 
-    bool bound_ = false;
+    SkillListeners listeners_;
     Platform::Function<void()> onFlash_;
     Platform::Function<void()> onCdStart_;
     Platform::Function<void()> onCdEnd_;

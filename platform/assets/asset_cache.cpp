@@ -213,16 +213,19 @@ void AssetCache::ReadFile(Entry& entry) {
 }
 
 void AssetCache::ReadDocument(Entry& entry) {
-    DocumentContext context(env_.world, entry.source(), entry.dependencies.assets());
+    const bool settingsAsset = entry.catalog.kind == AssetKind::Settings;
+    const std::string assetName =
+        settingsAsset ? std::filesystem::path(entry.catalog.path).stem().string() : std::string();
+    DocumentContext context(env_.world, entry.source(), entry.dependencies.assets(), assetName);
     try {
-        if (entry.catalog.kind == AssetKind::Settings) {
+        if (settingsAsset) {
             std::unique_ptr<Object> settings =
                 env_.reader->ReadSettings(entry.document, entry.source(), context);
             if (!settings) {
                 throw std::runtime_error(entry.source() + ": the reader made no settings object");
             }
             if (settings->name().empty()) {
-                settings->setName(std::filesystem::path(entry.catalog.path).stem().string());
+                settings->setName(assetName);
             }
             entry.owned = std::move(settings);
         } else {

@@ -19,12 +19,20 @@ class World;
 // error messages, and the assets the document declared as dependencies, already loaded.
 class DocumentContext {
   public:
-    DocumentContext(World& world, std::string sourceName, std::map<std::string, Ref<Object>> assets)
-        : world_(&world), sourceName_(std::move(sourceName)), assets_(std::move(assets)) {}
+    DocumentContext(World& world, std::string sourceName, std::map<std::string, Ref<Object>> assets,
+                    std::string assetName = {})
+        : world_(&world),
+          sourceName_(std::move(sourceName)),
+          assets_(std::move(assets)),
+          assetName_(std::move(assetName)) {}
 
     World& world() const { return *world_; }
     // The catalogue key and file of the document ("key (path)"), for error messages.
     const std::string& sourceName() const { return sourceName_; }
+    // The name the loader gives a settings object read from the document (its file's stem);
+    // a reader names the object before its after-load hook runs, so that the hook sees the
+    // name the asset keeps. Empty when the loader gives none.
+    const std::string& assetName() const { return assetName_; }
     // A loaded asset the document declared as a dependency; an empty Ref for any other key.
     // The loader keeps it loaded as long as the object read from the document lives.
     Ref<Object> ResolveAsset(std::string_view key) const {
@@ -36,6 +44,7 @@ class DocumentContext {
     World* world_;
     std::string sourceName_;
     std::map<std::string, Ref<Object>> assets_;
+    std::string assetName_;
 };
 
 // Decodes the JSON documents of settings assets, templates and scenes. The loader calls it

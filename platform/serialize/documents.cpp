@@ -66,6 +66,10 @@ std::unique_ptr<Object> ReadSettings(std::string_view text, const Reflect::Regis
         typeName.Fail("a registered settings type that can be created");
     }
     std::unique_ptr<Object> object = type->createObject();
+    if (!options.objectName.empty() && object->name().empty()) {
+        // Before OnAfterLoad: an asset that registers itself there is known by this name.
+        object->setName(options.objectName);
+    }
     auto fields = parsed.root.at_key("fields");
     void* self = type->type->fromObject(object.get());
     if (!fields.error()) {

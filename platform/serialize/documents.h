@@ -18,8 +18,9 @@
 namespace Platform::Serialize {
 
 struct ReadOptions {
-    std::string sourceName;      // the file's name, first in every message
-    AssetResolver resolveAsset;  // {"$asset": key}; without one an asset reference is an error
+    std::string sourceName;       // the file's name, first in every message
+    AssetResolver resolveAsset;   // {"$asset": key}; without one an asset reference is an error
+    std::string objectName = {};  // a settings object's name when it has none, set first
 };
 
 // {"type": "...", "fields": {...}}: a new instance of a registered Platform::Object type.

@@ -31,7 +31,8 @@ void CollectAssets(simdjson::dom::element value, std::vector<std::string>& keys)
 
 ReadOptions OptionsOf(std::string_view sourceName, const DocumentContext& context) {
     return ReadOptions{std::string(sourceName),
-                       [&context](std::string_view key) { return context.ResolveAsset(key); }};
+                       [&context](std::string_view key) { return context.ResolveAsset(key); },
+                       context.assetName()};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "buff_world.h"
+#include "common/func/class_pool.h"
 #include "platform/core/log.h"
 #include "platform/graph/graph_asset.h"
 #include "platform/graph/graph_machine.h"
@@ -78,6 +79,86 @@ TEST_F(BuffsFromScriptsTest, ABundleListsTheHeldBuffsInOrderAndReadsTheNamesEndA
     )")
                   .asString(),
               "Frozen:20003,Burn:20001,HitFlash:20006 true true true false HitFlash");
+}
+
+// A bundle makes its own request to give a buff a duration of its choosing. The request stays
+// the bundle's: using it again adds again, and the pool never hands it to the game.
+TEST_F(BuffsFromScriptsTest, ABundleAddsABuffWithItsOwnDurationAndReusesItsRequest) {
+    Define(20001, "Burn");
+    Define(20003, "Frozen");
+    attrs[{20001, "duration"}] = 5000;
+    attrs[{20003, "duration"}] = 5000;
+    Quorvel::Enemy::Live* enemy = SpawnBuffed();
+    ASSERT_NE(enemy, nullptr);
+    Expose("enemy", *enemy);
+    EXPECT_EQ(Eval(R"(
+        const { Tool } = native.Quorvel.Buff;
+        globalThis.request = new Tool.AddBuffArg();
+        request.id = 20001;
+        request.duration = 0.5;
+        request.overlay = 3;
+        enemy.buffTarget.AddBuff(request);
+        request.id = 20003;
+        enemy.buffTarget.AddBuff(request);
+        [enemy.buffTarget.HasBuff('Burn'), enemy.buffTarget.HasBuff('Frozen'),
+         request.id, request.duration, request.target === null].join(' ');
+    )")
+                  .asString(),
+              "true true 20003 0.5 true");
+    // Taking every queued request resets each one: the bundle's is not among them.
+    using Arg = Quorvel::Buff::Tool::AddBuffArg;
+    std::vector<std::shared_ptr<Arg>> queued;
+    for (size_t n = Common::Func::ClassPool::pools<Arg>().size(); n > 0; --n) {
+        queued.push_back(Common::Func::ClassPool::Create<Arg>());
+    }
+    EXPECT_FALSE(queued.empty());
+    EXPECT_EQ(Eval("`${request.duration} ${request.id}`").asString(), "0.5 20003");
+    for (std::shared_ptr<Arg>& arg : queued) {
+        Common::Func::ClassPool::Recover(std::move(arg));
+    }
+    TickSeconds(0.6f);  // the bundle's 0.5 s, not the attribute's 5 s
+    EXPECT_FALSE(enemy->buffTarget->HasBuff("Burn"));
+    EXPECT_FALSE(enemy->buffTarget->HasBuff("Frozen"));
+    EXPECT_EQ(Eval(R"(
+        request.id = 20001;
+        request.duration = -1;
+        request.target = enemy.buffTarget;
+        Tool.AddBuff(request);
+        const burn = enemy.buffTarget.GetBuff('Burn');
+        [burn !== null, burn.overlay].join(' ');
+    )")
+                  .asString(),
+              "true 1");
+    TickSeconds(1);
+    EXPECT_TRUE(enemy->buffTarget->HasBuff("Burn")) << "the attribute's 5 s";
+}
+
+// The static registries of the reaction and event assets read as the maps they are.
+TEST_F(BuffsFromScriptsTest, ABundleReadsTheReactionAndEnemyEventRegistries) {
+    auto pair = std::make_shared<Quorvel::Buff::BuffReaction::DropBulletRecover>();
+    pair->sp = 7;
+    pair->buff1 = 20001;
+    pair->buff2 = 20003;
+    pair->recover = 10;
+    reaction.sp1 = {pair};
+    reaction.OnAfterLoad();
+    auto entry = std::make_shared<Quorvel::Enemy::EnemyEventProcessor::DropBullet>();
+    entry->eventName = "ScriptProbe";
+    processor.e3 = {entry};
+    processor.OnAfterLoad();
+    EXPECT_EQ(Eval(R"(
+        const { BuffReaction } = native.Quorvel.Buff;
+        const { EnemyEventProcessor } = native.Quorvel.Enemy;
+        const partners = BuffReaction.mapReaction.Get(20003);
+        const [found, sps] = partners.TryGetValue(20001);
+        const process = BuffReaction.mapProcess.Get(7);
+        const entries = EnemyEventProcessor.map.get('ScriptProbe');
+        [found, sps.join(','), partners.Get(20001).length, process.sp, process.buff2,
+         entries.length, entries[0].eventName, EnemyEventProcessor.map.get('NoSuchEvent')]
+            .join(' ');
+    )")
+                  .asString(),
+              "true 7 1 7 20003 1 ScriptProbe ");
 }
 
 TEST_F(BuffsFromScriptsTest, AHolderWithAGraphMachineRaisesItsBuffEventsInTheGraphs) {

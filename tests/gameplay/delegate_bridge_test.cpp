@@ -130,6 +130,7 @@ TEST_F(DelegateBridgeTest, TheGamesKnownShapesComeFirstInTheirOrderThenEveryOthe
         typeid(Platform::Function<void(int, Platform::Ref<Quorvel::Enemy::Live>)>),
         typeid(Platform::Function<bool(Platform::Value)>),
         typeid(Platform::Function<std::optional<std::string>(int)>),
+        typeid(Platform::Function<float()>),
         typeid(Platform::Function<float(std::string)>),
         typeid(Platform::Function<float(int, std::string)>),
         typeid(Platform::Function<float(int, int, std::string)>),

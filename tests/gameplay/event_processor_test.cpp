@@ -295,5 +295,47 @@ TEST_F(EmittingProcessorTest, ASpecialEffectCountsOnlyWithItsSpecialAndTheBuffHe
     EXPECT_EQ(entry->countEffect.type, kSp);
 }
 
+// The asset loaded through the loader from a document, as the battle's settings lookup loads
+// it.
+class EventProcessorDocumentTest : public EventProcessorTest {
+  protected:
+    void AddContent(std::vector<TestSupport::TempContent::Entry>& entries) override {
+        content.Write("settings/enemy_event.json",
+                      R"({"type": "Quorvel::Enemy::EnemyEventProcessor",
+            "fields": {"e3": [
+                {"$type": "Quorvel::Enemy::EnemyEventProcessor::DropBullet",
+                 "eventName": "ReloadProbe"}]}})");
+        entries.push_back({"enemyEvent", "settings", "settings/enemy_event.json"});
+    }
+
+    Platform::AssetHandle<EnemyEventProcessor> Load() {
+        Platform::AssetHandle<EnemyEventProcessor> handle =
+            loader.LoadAsset<EnemyEventProcessor>("enemyEvent");
+        for (int i = 0; i < 10 && !handle.result(); ++i) {
+            Tick();
+        }
+        return handle;
+    }
+
+    static size_t Registered(const std::string& eventName) {
+        const auto* list = EnemyEventProcessor::map[eventName];
+        return list ? list->size() : 0;
+    }
+};
+
+// A reloaded asset (released, then loaded again, as a scene change does) replaces what it
+// registered instead of registering its entries a second time.
+TEST_F(EventProcessorDocumentTest, ALoadedAssetIsNamedByItsFileAndAReloadReplacesItsEntries) {
+    Platform::AssetHandle<EnemyEventProcessor> first = Load();
+    ASSERT_NE(first.result(), nullptr);
+    EXPECT_EQ(first.result()->name(), "enemy_event");
+    EXPECT_EQ(Registered("ReloadProbe"), 1u);
+    first.Release();
+    Platform::AssetHandle<EnemyEventProcessor> second = Load();
+    ASSERT_NE(second.result(), nullptr);
+    EXPECT_EQ(Registered("ReloadProbe"), 1u);
+    second.Release();
+}
+
 }  // namespace
 }  // namespace BattleTest

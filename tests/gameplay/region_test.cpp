@@ -256,5 +256,82 @@ TEST_F(RegionTest, DestroyingTheRegionReportsTheLeavesThenDropsTheListeners) {
     EXPECT_EQ(Take(), std::vector<std::string>{"leave enemy"});
 }
 
+// A listener that destroys the region's own object ends the check there: the destruction
+// reports the colliders still inside leaving, then nothing of the region is touched again.
+enum class Destroyer { Enter, Travel, Leave };
+
+struct DestroyCase {
+    Destroyer on;
+    std::vector<std::string> reported;
+};
+
+class RegionDestroyedTest : public RegionTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(RegionDestroyedTest, AListenerThatDestroysTheRegionsObjectEndsTheCheck) {
+    Region* region = MakeRegion(2);
+    Platform::Entity* a = Enemy("a", {0, 0});
+    Platform::Entity* b = Enemy("b", {0.5f, 0});
+    Platform::Entity* area = &region->entity();
+    auto destroy = [&](Ref<Collider2D>) { world.DestroyImmediate(area); };
+    if (GetParam().on == Destroyer::Enter) {
+        region->OnEnterRegion += destroy;
+    } else {
+        Run(0.1f);  // b enters first, then a
+        if (GetParam().on == Destroyer::Travel) {
+            region->iterator.OnTravalRegion += destroy;
+        } else {
+            region->OnLeaveRegion += destroy;
+            a->transform().setPosition({9, 9, 0});
+            b->transform().setPosition({9, 9.5f, 0});
+        }
+    }
+    physics().SyncTransforms();
+    Take();
+    const Ref<Region> alive(region);
+    region->Check(GetParam().on == Destroyer::Travel);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Take(), GetParam().reported);
+    Run(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Listeners, RegionDestroyedTest,
+                         ::testing::Values(DestroyCase{Destroyer::Enter, {"enter b"}},
+                                           DestroyCase{Destroyer::Travel,
+                                                       {"travel a", "leave a", "leave b"}},
+                                           DestroyCase{Destroyer::Leave, {"leave a", "leave b"}}));
+
+TEST_F(RegionTest, ALeaveListenerThatDestroysTheRegionWhileItIsDisabledStopsTheLeaves) {
+    Region* region = MakeRegion(2);
+    Enemy("a", {0, 0});
+    Enemy("b", {0.5f, 0});
+    Run(0.1f);
+    Platform::Entity* area = &region->entity();
+    region->OnLeaveRegion += [&](Ref<Collider2D>) { world.DestroyImmediate(area); };
+    Take();
+    region->setEnabled(false);
+    EXPECT_EQ(Take().size(), 1u);
+    EXPECT_EQ(world.Find("area"), nullptr);
+}
+
+// A bullet recycled on its first touch disables its region inside the enter event: the check
+// stops, so the region keeps nobody inside and reports the touch again when used again.
+TEST_F(RegionTest, AnEnterListenerThatDisablesTheRegionLeavesItEmptyForItsNextUse) {
+    Region* region = MakeRegion(2);
+    Enemy("a", {0, 0});
+    Enemy("b", {0.5f, 0});
+    Platform::Function<void(Ref<Collider2D>)> recycle = [&](Ref<Collider2D>) {
+        region->setEnabled(false);
+    };
+    region->OnEnterRegion += recycle;
+    Run(0.1f);
+    EXPECT_EQ(Take(), std::vector<std::string>{"enter b"});
+    EXPECT_TRUE(region->inRegions.empty());
+    region->OnEnterRegion -= recycle;
+    region->setEnabled(true);
+    Run(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"enter b", "enter a"}));
+}
+
 }  // namespace
 }  // namespace GamePlay::Func

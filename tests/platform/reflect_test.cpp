@@ -217,6 +217,12 @@ TEST_F(ReflectTest, ClosedTemplateInstancesRegisterUnderDollarNames) {
     EXPECT_EQ(tally->fullName, "Fixture::Tally<std::string>");
     EXPECT_EQ(registry.Find(*FieldOf("kills").type), tally);
     EXPECT_NE(registry.FindByScriptName("Fixture.Tally$int"), nullptr);  // QUORVEL_INSTANCE
+    // An argument that is itself an instance (registered only through it) is named as that
+    // instance is.
+    const TypeInfo* box = registry.FindByScriptName("Fixture.Box$Tally$long");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(registry.Find(*box->FindField("item")->type),
+              registry.FindByScriptName("Fixture.Tally$long"));
 
     void* kills = FieldOf("kills").address(&object);
     const Operation& add = *tally->FindOperation("Add");

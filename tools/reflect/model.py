@@ -440,13 +440,13 @@ class Collector:
 
     def collect_instance(self, instance, res):
         decl = instance.type.get_declaration()
+        self.header = instance.header  # naming may register the instances of its arguments
         full, script, name = self.instance_names(instance.type, instance.pattern)
         category = self.category(decl, instance.pattern,
                                  [res.type(b) for b in self.bases(instance.pattern)])
         model = TypeModel(cpp=instance.cpp, full=full, script=script, name=name,
                           category=category, header=instance.header)
         self.types.append(model)
-        self.header = instance.header
         model.base, *model.interfaces = self.bases_of([res.type(b)
                                                        for b in self.bases(instance.pattern)])
         self.add_members(model, instance.pattern, decl, res)
@@ -469,6 +469,11 @@ class Collector:
         for model in self.types:
             if model.cpp == name:
                 return model.name
+        pattern = template_of(t)
+        if pattern is not None and self.request_instance(t):
+            # A closed instance of a reflected template, registered with it: named as it is.
+            self.seen(t)
+            return self.instance_names(t, pattern)[2]
         return ''.join(ch if ch.isalnum() else '_' for ch in name.rsplit('::', 1)[-1])
 
     # Bases and categories.

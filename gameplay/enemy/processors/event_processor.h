@@ -126,9 +126,9 @@ class EnemyEventProcessor : public Platform::Object {
         void Process(Live* enemy) override;
     };
 
-    // The registered entries per event name, in load order.
-    QUORVEL_HIDDEN static inline Common::Func::MapList<std::string, std::shared_ptr<EventProcess>>
-        map;
+    // The registered entries per event name, in load order; rebuilt at every load of an
+    // event asset.
+    static inline Common::Func::MapList<std::string, std::shared_ptr<EventProcess>> map;
 
     std::vector<std::shared_ptr<PercentDamage>> e1;
     std::vector<std::shared_ptr<OnBuffDeadEmit>> e2;

@@ -1,24 +1,21 @@
 #include "gameplay/skill/active/countdown.h"
 
+#include <algorithm>
+
 namespace Quorvel::Skill {
 
-void Countdown::Start(Common::Collections::Map<int, float>& left, int id, float time,
-                      std::unordered_map<int, uint32_t>& starts) {
+void Countdown::Start(Common::Collections::Map<int, float>& left, int id, float time) {
     left.Set(id, time);
-    ++starts[id];
+    ++starts_[id];
 }
 
-uint32_t Countdown::Stamp(const std::unordered_map<int, uint32_t>& starts, int id) {
-    auto found = starts.find(id);
-    return found == starts.end() ? 0 : found->second;
+uint32_t Countdown::Stamp(int id) const {
+    auto found = starts_.find(id);
+    return found == starts_.end() ? 0 : found->second;
 }
 
-void Countdown::EndUnlessRestarted(Common::Collections::Map<int, float>& left, int id,
-                                   uint32_t stamp, std::unordered_map<int, uint32_t>& starts) {
-    if (Stamp(starts, id) == stamp) {
-        left.erase(id);
-        starts.erase(id);
-    }
+bool Countdown::Ending(int id, uint32_t stamp) const {
+    return std::find(ending_.begin(), ending_.end(), Mark{id, stamp}) != ending_.end();
 }
 
 void Countdown::CopyIds(const Common::Collections::Map<int, float>& left, std::vector<int>& ids) {

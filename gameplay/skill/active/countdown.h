@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/collections/map.h"
@@ -9,21 +10,59 @@
 
 namespace Quorvel::Skill {
 
-// The per-id bookkeeping shared by the cool-down and duration countdowns: seconds left per
-// skill id, the scratch copy of the ids walked each frame, and a start stamp per id so that an
-// end does not erase an entry that one of its own listeners started again.
+// The per-id bookkeeping shared by the cool-down and duration countdowns: a start stamp per id,
+// so that an end does not erase an entry that one of its own listeners started again, and the
+// countdowns whose end events are being raised, so that a clear from one of those listeners
+// does not end the same countdown a second time. Main thread only.
 class QUORVEL_HIDDEN Countdown {
   public:
-    // Stores `time` seconds for `id` (replacing a running value) and stamps a new start.
-    static void Start(Common::Collections::Map<int, float>& left, int id, float time,
-                      std::unordered_map<int, uint32_t>& starts);
-    // The start stamp of `id` now.
-    static uint32_t Stamp(const std::unordered_map<int, uint32_t>& starts, int id);
-    // Removes `id` unless it was started again since `stamp` was taken.
-    static void EndUnlessRestarted(Common::Collections::Map<int, float>& left, int id,
-                                   uint32_t stamp, std::unordered_map<int, uint32_t>& starts);
+    // Stores `time` seconds for `id` in `left` (replacing a running value) and stamps a new
+    // start.
+    void Start(Common::Collections::Map<int, float>& left, int id, float time);
+    // Ends the countdown of `id` that runs now: `raise()` (its end events), then `id` leaves
+    // `left` unless a listener started it again meanwhile. Nothing while that same countdown's
+    // end events are being raised. A failing listener leaves `id` in `left`.
+    template <class Raise>
+    void End(Common::Collections::Map<int, float>& left, int id, Raise&& raise) {
+        const uint32_t stamp = Stamp(id);
+        if (Ending(id, stamp)) {
+            return;
+        }
+        {
+            EndingMark mark(ending_, id, stamp);
+            raise();
+        }
+        if (Stamp(id) == stamp) {
+            left.erase(id);
+            starts_.erase(id);
+        }
+    }
     // Copies the ids of `left` into `ids` (reused, grown as needed).
     static void CopyIds(const Common::Collections::Map<int, float>& left, std::vector<int>& ids);
+
+  private:
+    using Mark = std::pair<int, uint32_t>;
+
+    // Marks one countdown as ending for as long as it lives; ends nest, so the last mark is
+    // always its own.
+    class EndingMark {
+      public:
+        EndingMark(std::vector<Mark>& marks, int id, uint32_t stamp) : marks_(marks) {
+            marks_.emplace_back(id, stamp);
+        }
+        EndingMark(const EndingMark&) = delete;
+        EndingMark& operator=(const EndingMark&) = delete;
+        ~EndingMark() { marks_.pop_back(); }
+
+      private:
+        std::vector<Mark>& marks_;
+    };
+
+    uint32_t Stamp(int id) const;
+    bool Ending(int id, uint32_t stamp) const;
+
+    std::unordered_map<int, uint32_t> starts_;
+    std::vector<Mark> ending_;
 };
 
 }  // namespace Quorvel::Skill

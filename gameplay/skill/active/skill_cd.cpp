@@ -1,7 +1,5 @@
 #include "gameplay/skill/active/skill_cd.h"
 
-#include "gameplay/skill/active/countdown.h"
-
 namespace Quorvel::Skill {
 
 bool SkillCd::IsCding(int id) const {
@@ -12,7 +10,7 @@ void SkillCd::Cd(int id, float time) {
     if (time == 0) {
         return;
     }
-    Countdown::Start(cds, id, time, starts_);
+    countdown_.Start(cds, id, time);
     EventCdStart.Trigger(id);
     setEnabled(true);
 }
@@ -32,9 +30,7 @@ void SkillCd::Clear(int id) {
 }
 
 void SkillCd::End(int id) {
-    uint32_t stamp = Countdown::Stamp(starts_, id);
-    EventCdEnd.Trigger(id);
-    Countdown::EndUnlessRestarted(cds, id, stamp, starts_);
+    countdown_.End(cds, id, [&] { EventCdEnd.Trigger(id); });
 }
 
 void SkillCd::OnUpdate(float deltaTime) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "common/collections/map.h"
 #include "common/event/event.h"
+#include "gameplay/skill/active/countdown.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/reflect/markers.h"
@@ -39,7 +38,8 @@ class SkillCd : public Platform::Component {
     // time of 0 or an id that is not cooling. A value at or below 0 ends in the next frame.
     void Reduce(int id, float time);
     // Ends a running cool-down now: EventCdEnd, then the id is removed (unless a listener
-    // started it again). Nothing for an id that is not cooling.
+    // started it again). Nothing for an id that is not cooling, nor from a listener of this
+    // cool-down's own end, which is ending already.
     void Clear(int id);
 
     // The countdown: each cooling id, last to first, loses the frame's game time, reports its
@@ -49,7 +49,7 @@ class SkillCd : public Platform::Component {
   private:
     void End(int id);
 
-    QUORVEL_HIDDEN std::unordered_map<int, uint32_t> starts_;
+    Countdown countdown_;
 };
 
 // The SkillCd on `entity`, so that scripts reach it (`skills.GetSkillCd()`); nothing when it

@@ -1,7 +1,6 @@
 #include "gameplay/skill/active/skill_during.h"
 
 #include "gameplay/hub/env.h"
-#include "gameplay/skill/active/countdown.h"
 
 namespace Quorvel::Skill {
 
@@ -13,7 +12,7 @@ void SkillDuring::During(int id, float time) {
     if (time == 0) {
         return;
     }
-    Countdown::Start(Durings, id, time, starts_);
+    countdown_.Start(Durings, id, time);
     EventDuringStart.Trigger(id);
     setEnabled(true);
 }
@@ -33,12 +32,12 @@ void SkillDuring::Clear(int id) {
 }
 
 void SkillDuring::End(int id) {
-    uint32_t stamp = Countdown::Stamp(starts_, id);
-    if (Env* env = Env::ins()) {
-        env->gameEvent.ActiveSkillOver.Trigger(id);
-    }
-    EventDuringEnd.Trigger(id);
-    Countdown::EndUnlessRestarted(Durings, id, stamp, starts_);
+    countdown_.End(Durings, id, [&] {
+        if (Env* env = Env::ins()) {
+            env->gameEvent.ActiveSkillOver.Trigger(id);
+        }
+        EventDuringEnd.Trigger(id);
+    });
 }
 
 void SkillDuring::OnUpdate(float deltaTime) {

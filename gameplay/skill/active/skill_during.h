@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "common/collections/map.h"
 #include "common/event/event.h"
+#include "gameplay/skill/active/countdown.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/reflect/markers.h"
@@ -39,7 +38,8 @@ class SkillDuring : public Platform::Component {
     // time of 0 or an id that is not running.
     void AddDuring(int id, float time);
     // Ends a running duration now: ActiveSkillOver, EventDuringEnd, then the id is removed
-    // (unless a listener started it again). Nothing for an id that is not running.
+    // (unless a listener started it again). Nothing for an id that is not running, nor from a
+    // listener of this duration's own end, which is ending already.
     void Clear(int id);
 
     // The countdown, as SkillCd's.
@@ -48,7 +48,7 @@ class SkillDuring : public Platform::Component {
   private:
     void End(int id);
 
-    QUORVEL_HIDDEN std::unordered_map<int, uint32_t> starts_;
+    Countdown countdown_;
 };
 
 // The SkillDuring on `entity`, for scripts as GetSkillCd; nothing when it carries none.

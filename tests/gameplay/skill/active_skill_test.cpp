@@ -196,6 +196,45 @@ TEST_F(ActiveSkillTest, ARestartInsideTheEndEventIsKept) {
     }
 }
 
+// A listener that clears the very countdown whose end it hears (the HUD's cancel, a graph
+// ending the skill on its own end) does not end it again: each end is heard once, whether the
+// countdown ran out or was cleared.
+TEST_F(ActiveSkillTest, AClearFromInsideTheSameEndEventDoesNotEndItAgain) {
+    Record();
+    cd->EventCdEnd.Get(12)->AddListener([this] { cd->Clear(12); });
+    during->EventDuringEnd.Get(12)->AddListener([this] { during->Clear(12); });
+    env->gameEvent.ActiveSkillOver.AddListener([this](int id) { skill->ActiveSkillForceOver(id); });
+    cd->Cd(12, 0.1f);
+    during->During(12, 0.1f);
+    Tick(10);  // both run out
+    cd->Cd(12, 5);
+    during->During(12, 5);
+    cd->Clear(12);
+    during->Clear(12);
+    EXPECT_THAT(events, ElementsAre("cd start 12", "during start 12", "cd end 12", "over 12",
+                                    "during end 12", "cd start 12", "during start 12", "cd end 12",
+                                    "over 12", "during end 12"));
+    EXPECT_FALSE(cd->IsCding(12));
+    EXPECT_FALSE(during->IsDuringing(12));
+}
+
+// A restart inside the end event makes a new countdown, which a clear from the same listener
+// ends as any running one.
+TEST_F(ActiveSkillTest, AClearAfterARestartInsideTheEndEventEndsTheNewCountdown) {
+    Record();
+    int ends = 0;
+    cd->EventCdEnd.Get(12)->AddListener([&] {
+        if (++ends == 1) {
+            cd->Cd(12, 3);
+            cd->Clear(12);
+        }
+    });
+    cd->Cd(12, 1);
+    cd->Clear(12);
+    EXPECT_THAT(events, ElementsAre("cd start 12", "cd start 12", "cd end 12", "cd end 12"));
+    EXPECT_FALSE(cd->IsCding(12));
+}
+
 TEST_F(ActiveSkillTest, AnIdClearedByAListenerDuringTheFrameIsSkipped) {
     for (int id = 1; id <= 3; ++id) {
         cd->Cd(id, 5);

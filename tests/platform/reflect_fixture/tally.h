@@ -34,4 +34,13 @@ class Tally {
 
 using TallyInt QUORVEL_INSTANCE = Tally<int>;
 
+// A class template whose instance takes another instance as its argument.
+template <class V>
+class Box {
+  public:
+    V item;
+};
+
+using BoxOfTally QUORVEL_INSTANCE = Box<Tally<long>>;
+
 }  // namespace Fixture

@@ -696,16 +696,37 @@ TEST_F(SpecialWorld, AddBuffOnStayFindsTheEnemyBehindItsHitCollider) {
     EXPECT_EQ(zone->entity().GetComponent<AddBuffOnStay>()->_enemy.get(), enemy);
 }
 
+// `percent` is a slow-down in percent, as the records write it: 30 leaves 70 % of the speed.
 TEST_F(SpecialWorld, SlowDownHoldsWhileTheEnemyIsInsideAndEndsWithTheZone) {
     Live* enemy = Target(1, {5, 3});
     ASSERT_NE(enemy, nullptr);
+    const float base = enemy->move->baseSpeed();
+    ASSERT_GT(base, 0);
     Bullet* zone =
         Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [](Platform::Entity& z) {
-            z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 0.3f; });
+            z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 30; });
         });
     TickSeconds(0.15f);
-    EXPECT_EQ(enemy->move->speedMods, (std::vector<float>{0.3f}));
+    EXPECT_EQ(enemy->move->speedMods, (std::vector<float>{30}));
+    EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), 0.7f * base);
     zone->entity().SetActive(false);
+    EXPECT_TRUE(enemy->move->speedMods.empty());
+    EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), base);
+}
+
+// A listener ahead of the zone's own that destroys the zone on a touch: the zone's component,
+// destroyed with it, is not called for that touch.
+TEST_F(SpecialWorld, AZoneDestroyedByAnEarlierEnterListenerLeavesItsComponentUncalled) {
+    Live* enemy = Target(1, {5, 3});
+    ASSERT_NE(enemy, nullptr);
+    Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [this](Platform::Entity& z) {
+        Platform::Entity* zone = &z;
+        z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
+            [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+        z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 30; });
+    });
+    TickSeconds(0.15f);
+    EXPECT_EQ(world.Find("Zone"), nullptr);
     EXPECT_TRUE(enemy->move->speedMods.empty());
 }
 

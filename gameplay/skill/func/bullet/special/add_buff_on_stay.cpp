@@ -3,7 +3,7 @@
 #include "gameplay/enemy/collector.h"
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
@@ -12,18 +12,17 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 
 void AddBuffOnStay::OnCreate() {
     Base::OnCreate();
-    region = RegionBinding::Find(*this);
-    onTraval_ = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>::Bind(
-        this, &AddBuffOnStay::OnTraval);
+    region = RegionHandlers::Find(*this);
+    hooks_.travel = Guarded(this, &AddBuffOnStay::OnTraval);
 }
 
 void AddBuffOnStay::OnEnable() {
     Base::OnEnable();
-    RegionBinding::Traval(region, onTraval_, true);
+    hooks_.Attach(region, true);
 }
 
 void AddBuffOnStay::OnDisable() {
-    RegionBinding::Traval(region, onTraval_, false);
+    hooks_.Attach(region, false);
     Base::OnDisable();
 }
 

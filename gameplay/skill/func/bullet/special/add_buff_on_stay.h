@@ -5,10 +5,7 @@
 
 #include "common/func/chance.h"
 #include "gameplay/skill/func/bullet/base.h"
-
-namespace GamePlay::Func {
-class Region;
-}
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
@@ -36,7 +33,7 @@ class AddBuffOnStay : public Base {
     void OnDisable() override;
 
   private:
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onTraval_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

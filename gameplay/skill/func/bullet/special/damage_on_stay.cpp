@@ -2,7 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/checked.h"
@@ -13,21 +13,19 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 void DamageOnStay::OnCreate() {
     Common::Event::Func::Base::OnCreate();
     bullet = Platform::Ref<Skill::Bullet>(entity().GetComponent<Skill::Bullet>());
-    region = RegionBinding::Find(*this);
     onInit_ = Platform::Function<void()>::Bind(this, &DamageOnStay::OnInit);
-    onTraval_ = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>::Bind(
-        this, &DamageOnStay::OnTraval);
     if (Skill::Bullet* owner = bullet.get()) {
         owner->OnInit.Add(onInit_);
     }
-    RegionBinding::Traval(region, onTraval_, true);
+    hooks_.travel = Guarded(this, &DamageOnStay::OnTraval);
+    region = HookRegion(*this, hooks_);
 }
 
 void DamageOnStay::OnDestroy() {
     if (Skill::Bullet* owner = bullet.get()) {
         owner->OnInit.Remove(onInit_);
     }
-    RegionBinding::Traval(region, onTraval_, false);
+    hooks_.Attach(region, false);
 }
 
 void DamageOnStay::OnInit() {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/event/func/base.h"
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collider2d.h"
 
-namespace GamePlay::Func {
-class Region;
-}
 namespace Quorvel::Enemy {
 class Live;
 }
@@ -43,7 +41,7 @@ class DamageOnStay : public Common::Event::Func::Base {
 
   private:
     Platform::Function<void()> onInit_;
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onTraval_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

@@ -1,7 +1,7 @@
 #include "gameplay/skill/func/bullet/special/execute_on_stay.h"
 
 #include "gameplay/enemy/live.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/checked.h"
 
@@ -19,14 +19,12 @@ bool ExecuteOnStay::Executes(float p, int hp, int maxHp) {
 
 void ExecuteOnStay::OnCreate() {
     Common::Event::Func::Base::OnCreate();
-    region = RegionBinding::Find(*this);
-    onTraval_ = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>::Bind(
-        this, &ExecuteOnStay::OnTraval);
-    RegionBinding::Traval(region, onTraval_, true);
+    hooks_.travel = Guarded(this, &ExecuteOnStay::OnTraval);
+    region = HookRegion(*this, hooks_);
 }
 
 void ExecuteOnStay::OnDestroy() {
-    RegionBinding::Traval(region, onTraval_, false);
+    hooks_.Attach(region, false);
 }
 
 void ExecuteOnStay::OnTraval(Platform::Ref<Platform::Collider2D> col) {

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "common/event/func/base.h"
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "platform/core/delegate.h"
-
-namespace GamePlay::Func {
-class Region;
-}
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
@@ -37,7 +34,7 @@ class ExecuteOnStay : public Common::Event::Func::Base {
     void OnDestroy() override;
 
   private:
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onTraval_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

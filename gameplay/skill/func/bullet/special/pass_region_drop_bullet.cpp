@@ -1,29 +1,18 @@
 #include "gameplay/skill/func/bullet/special/pass_region_drop_bullet.h"
 
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_support.h"
-#include "platform/core/log.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
 void PassRegionDropBullet::OnCreate() {
     Base::OnCreate();
-    auto* found = entity().GetComponent<GamePlay::Func::Region>();
-    if (!found) {
-        Platform::Log::WarningF(
-            "PassRegionDropBullet: '{}' has no Region, so the hero never passes it; add one",
-            entity().name());
-        return;
-    }
-    region = Platform::Ref<GamePlay::Func::Region>(found);
-    onEnter_ = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>::Bind(
-        this, &PassRegionDropBullet::OnEnterRegion);
-    found->OnEnterRegion.Add(onEnter_);
+    hooks_.enter = Guarded(this, &PassRegionDropBullet::OnEnterRegion);
+    region = HookRegion(*this, hooks_);
 }
 
 void PassRegionDropBullet::OnDestroy() {
-    if (GamePlay::Func::Region* found = region.get()) {
-        found->OnEnterRegion.Remove(onEnter_);
-    }
+    hooks_.Attach(region, false);
 }
 
 void PassRegionDropBullet::OnBulletInit() {

@@ -2,6 +2,7 @@
 
 #include "gameplay/skill/emit_ex.h"
 #include "gameplay/skill/func/bullet/base.h"
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 #include "gameplay/stage/region.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
@@ -25,7 +26,7 @@ class PassRegionDropBullet : public Base {
     void OnBulletInit() override;
 
   private:
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onEnter_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

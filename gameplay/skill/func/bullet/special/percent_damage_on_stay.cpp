@@ -2,7 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/skill/bullet.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 
@@ -10,18 +10,17 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 
 void PercentDamageOnStay::OnCreate() {
     Base::OnCreate();
-    region = RegionBinding::Find(*this);
-    onTraval_ = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>::Bind(
-        this, &PercentDamageOnStay::OnTraval);
+    region = RegionHandlers::Find(*this);
+    hooks_.travel = Guarded(this, &PercentDamageOnStay::OnTraval);
 }
 
 void PercentDamageOnStay::OnEnable() {
     Base::OnEnable();
-    RegionBinding::Traval(region, onTraval_, true);
+    hooks_.Attach(region, true);
 }
 
 void PercentDamageOnStay::OnDisable() {
-    RegionBinding::Traval(region, onTraval_, false);
+    hooks_.Attach(region, false);
     Base::OnDisable();
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "gameplay/skill/func/bullet/base.h"
-
-namespace GamePlay::Func {
-class Region;
-}
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
@@ -28,7 +25,7 @@ class PercentDamageOnStay : public Base {
     void OnDisable() override;
 
   private:
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onTraval_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

@@ -1,7 +1,7 @@
 #include "gameplay/skill/func/bullet/special/player_region_tag.h"
 
 #include "gameplay/buff/buff_target.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
@@ -10,20 +10,19 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 
 void PlayerRegionTag::OnCreate() {
     Base::OnCreate();
-    region = RegionBinding::Find(*this);
+    region = RegionHandlers::Find(*this);
     playerBuffTarget = SpecialHit::HeroBuffs();
-    using Handler = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>;
-    onEnter_ = Handler::Bind(this, &PlayerRegionTag::OnEnterRegion);
-    onLeave_ = Handler::Bind(this, &PlayerRegionTag::OnLeaveRegion);
+    hooks_.enter = Guarded(this, &PlayerRegionTag::OnEnterRegion);
+    hooks_.leave = Guarded(this, &PlayerRegionTag::OnLeaveRegion);
 }
 
 void PlayerRegionTag::OnEnable() {
     Base::OnEnable();
-    RegionBinding::EnterLeave(region, onEnter_, onLeave_, true);
+    hooks_.Attach(region, true);
 }
 
 void PlayerRegionTag::OnDisable() {
-    RegionBinding::EnterLeave(region, onEnter_, onLeave_, false);
+    hooks_.Attach(region, false);
     Base::OnDisable();
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "gameplay/skill/func/bullet/base.h"
+#include "gameplay/skill/func/bullet/special/region_hooks.h"
 
-namespace GamePlay::Func {
-class Region;
-}
 namespace Quorvel::Buff {
 class BuffTarget;
 }
@@ -34,8 +32,7 @@ class PlayerRegionTag : public Base {
     // The hero's holder when `col` is tagged "Player"; else nothing.
     Buff::BuffTarget* HeroFor(const Platform::Ref<Platform::Collider2D>& col);
 
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onEnter_;
-    Platform::Function<void(Platform::Ref<Platform::Collider2D>)> onLeave_;
+    RegionHandlers hooks_;
 };
 
 }  // namespace Quorvel::Skill::Func::Bullet::Special

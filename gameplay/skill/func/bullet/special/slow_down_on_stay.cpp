@@ -2,7 +2,7 @@
 
 #include "gameplay/enemy/live.h"
 #include "gameplay/enemy/move.h"
-#include "gameplay/skill/func/bullet/special/region_binding.h"
+#include "gameplay/skill/func/bullet/special/named_events.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "platform/core/entity.h"
 
@@ -10,19 +10,18 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 
 void SlowDownOnStay::OnCreate() {
     Base::OnCreate();
-    region = RegionBinding::Find(*this);
-    using Handler = Platform::Function<void(Platform::Ref<Platform::Collider2D>)>;
-    onEnter_ = Handler::Bind(this, &SlowDownOnStay::OnEnterRegion);
-    onLeave_ = Handler::Bind(this, &SlowDownOnStay::OnLeaveRegion);
+    region = RegionHandlers::Find(*this);
+    hooks_.enter = Guarded(this, &SlowDownOnStay::OnEnterRegion);
+    hooks_.leave = Guarded(this, &SlowDownOnStay::OnLeaveRegion);
 }
 
 void SlowDownOnStay::OnEnable() {
     Base::OnEnable();
-    RegionBinding::EnterLeave(region, onEnter_, onLeave_, true);
+    hooks_.Attach(region, true);
 }
 
 void SlowDownOnStay::OnDisable() {
-    RegionBinding::EnterLeave(region, onEnter_, onLeave_, false);
+    hooks_.Attach(region, false);
     Base::OnDisable();
 }
 

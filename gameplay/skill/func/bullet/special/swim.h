@@ -16,7 +16,7 @@ class Swim : public Base {
     float noobTime = 2;
     float eliteTime = 0.2f;
     // Monster type (cfg::monsterType) to the duration getter, made when created.
-    QUORVEL_HIDDEN Common::Collections::Map<int, Platform::Function<float()>> timeFuncs;
+    Common::Collections::Map<int, Platform::Function<float()>> timeFuncs;
 
     void OnCreate() override;
     void OnBulletTrigger(Platform::Collider2D& other) override;

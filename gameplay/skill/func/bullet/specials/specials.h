@@ -421,7 +421,7 @@ class Specials : public Platform::Object {
     std::vector<std::shared_ptr<EventOnPassRegion>> sp61;
 
     // Mechanism id to record; filled when assets load, read by Process.
-    QUORVEL_HIDDEN static inline Common::Collections::Map<int, std::shared_ptr<Sp>> spMap;
+    static inline Common::Collections::Map<int, std::shared_ptr<Sp>> spMap;
 
     // The asset "bulletSp" of the settings lookup, or nothing; looked up at each call.
     static Specials* ins();
