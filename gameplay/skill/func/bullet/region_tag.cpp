@@ -7,6 +7,7 @@
 #include "gameplay/enemy/collector.h"
 #include "gameplay/enemy/live.h"
 #include "platform/core/entity.h"
+#include "platform/core/guarded.h"
 
 namespace Quorvel::Skill::Func::Bullet {
 
@@ -20,8 +21,8 @@ void RegionTag::OnCreate() {
     }
     buffName = buff->buffName;
     region = Platform::Ref<GamePlay::Func::Region>(entity().GetComponent<GamePlay::Func::Region>());
-    enter_ = decltype(enter_)::Bind(this, &RegionTag::OnEnterRegion);
-    leave_ = decltype(leave_)::Bind(this, &RegionTag::OnLeaveRegion);
+    enter_ = Platform::Guarded(this, &RegionTag::OnEnterRegion);
+    leave_ = Platform::Guarded(this, &RegionTag::OnLeaveRegion);
     if (GamePlay::Func::Region* area = region.get()) {
         area->OnEnterRegion.Add(enter_);
         area->OnLeaveRegion.Add(leave_);

@@ -11,6 +11,7 @@
 #include "common/utils/text.h"
 #include "gameplay/buff/buff_ids.h"
 #include "gameplay/player/get_damage.h"
+#include "gameplay/skill/func/bullet/region_tag.h"
 #include "gameplay/skill/func/bullet/special/add_buff_on_stay.h"
 #include "gameplay/skill/func/bullet/special/add_buff_tag.h"
 #include "gameplay/skill/func/bullet/special/add_enemy_buff_on_trigger.h"
@@ -728,6 +729,23 @@ TEST_F(SpecialWorld, AZoneDestroyedByAnEarlierEnterListenerLeavesItsComponentUnc
     TickSeconds(0.15f);
     EXPECT_EQ(world.Find("Zone"), nullptr);
     EXPECT_TRUE(enemy->move->speedMods.empty());
+}
+
+// The same for the plain bullet's region tag: its enter handler is not called on a zone an
+// earlier listener destroyed.
+TEST_F(SpecialWorld, ARegionTagOnAZoneDestroyedByAnEarlierEnterListenerIsNotCalled) {
+    Live* enemy = Target(1, {5, 3});
+    ASSERT_NE(enemy, nullptr);
+    Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [this](Platform::Entity& z) {
+        Platform::Entity* zone = &z;
+        z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
+            [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+        z.AddComponent<Quorvel::Skill::Func::Bullet::RegionTag>(
+            [](Quorvel::Skill::Func::Bullet::RegionTag& t) { t.buffId = kShock; });
+    });
+    TickSeconds(0.15f);
+    EXPECT_EQ(world.Find("Zone"), nullptr);
+    EXPECT_FALSE(enemy->buffTarget->HasBuff("Shock"));
 }
 
 // ---- the hero and the bullet itself --------------------------------------------------------

@@ -3,8 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/delegate.h"
-#include "platform/core/ref.h"
+#include "platform/core/guarded.h"
 
 namespace Platform {
 class Collider2D;
@@ -22,18 +21,7 @@ namespace Quorvel::Skill::Func::Bullet::Special {
 inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kEnemyTag = "Enemy";
 
-// `member` of `owner` as a callable equal to every Bind of the same pair, that does nothing
-// once `owner` is destroyed: for handlers given to delegates that may outlive the component.
-template <class T, class... Args>
-Platform::Function<void(Args...)> Guarded(T* owner, void (T::*member)(Args...)) {
-    using Fn = Platform::Function<void(Args...)>;
-    Platform::Ref<T> self(owner);
-    return Fn(Fn::Bind(owner, member).id(), [self, member](Args... args) {
-        if (T* alive = self.get()) {
-            (alive->*member)(std::forward<Args>(args)...);
-        }
-    });
-}
+using Platform::Guarded;
 
 // Whether the collector names an event target or a graph host that still exists.
 bool HasEventHost(const Common::Event::EventTargetCollector& collector);
