@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../../buff_world.h"
-#include "../../number_template.h"
 #include "../../shot_world.h"
+#include "../shown_numbers.h"
 #include "common/utils/text.h"
 #include "gameplay/buff/buff_ids.h"
 #include "gameplay/player/get_damage.h"
@@ -34,8 +34,6 @@
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
 #include "gameplay/skill/func/bullet/special/swim.h"
-#include "gameplay/stage/flow_up_number.h"
-#include "gameplay/stage/flow_up_number_item.h"
 #include "gameplay/stage/region.h"
 #include "platform/core/time.h"
 
@@ -66,8 +64,7 @@ class SpecialWorld : public ShotTest::ShotWorld {
             bolt.find(plain), plain.size(),
             R"({ "type": "Platform::CircleCollider2D", "fields": { "isTrigger": true, "radius": 0.3 } })");
         content.Write("templates/bolt.json", bolt);
-        content.Write("templates/number.json", TestTemplates::kNumberTemplate);
-        entries.push_back({"Number", "template", "templates/number.json", {}, "", "hud-number"});
+        SkillTest::ShownNumbers::AddContent(content, entries);
     }
 
     void SetUp() override {
@@ -289,9 +286,8 @@ TEST_F(SpecialWorld, PercentDamageSkipsDyingEnemiesAndScalesWithTheBullet) {
 }
 
 TEST_F(SpecialWorld, DealtDamageShowsTheValueAfterResistanceAndTheKillACriticalMillion) {
-    auto* numbers = world.CreateEntity("Numbers")->AddComponent<GamePlay::Func::FlowUpNumber>(
-        [](GamePlay::Func::FlowUpNumber& n) { n.asset = Platform::AssetReference("hud-number"); });
-    env->flowUpNumber = Platform::Ref<GamePlay::Func::FlowUpNumber>(numbers);
+    SkillTest::ShownNumbers shown;
+    shown.Make(world, *env);
     bulletAttrs = {{"atk", 0}, {"critChance", 0}};
     Live* enemy = Target(2, {0, 4}, 200);  // fire resistance 0.5
     Bullet* bolt = Fire();
@@ -301,18 +297,9 @@ TEST_F(SpecialWorld, DealtDamageShowsTheValueAfterResistanceAndTheKillACriticalM
     Attach<OneShotOneKill>(*bolt, [](OneShotOneKill&) {});
     Touch(*bolt, *enemy);
     Tick(3);
-    std::vector<std::string> shown;
-    for (size_t i = 0; i < numbers->transform().childCount(); ++i) {
-        auto* item = numbers->transform()
-                         .GetChild(i)
-                         ->entity()
-                         .GetComponent<GamePlay::Func::FlowUpNumberItem>();
-        ASSERT_TRUE(item && item->Text && item->aniState && item->ani);
-        bool crit = item->aniState->clip() == item->ani->dic.at("CritFlowUp");
-        shown.push_back(item->Text->text + (crit ? " crit" : ""));
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{Common::Utils::SpriteTextNumber(10),
-                                               Common::Utils::SpriteTextNumber(999999) + " crit"}));
+    EXPECT_EQ(shown.Texts(),
+              (std::vector<std::string>{Common::Utils::SpriteTextNumber(10),
+                                        Common::Utils::SpriteTextNumber(999999) + " crit"}));
     EXPECT_EQ(bolt->hitData.damage, 20) << "the total counts before resistance";
     EXPECT_TRUE(enemy->isDying());
 }
