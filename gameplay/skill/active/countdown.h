@@ -37,8 +37,28 @@ class QUORVEL_HIDDEN Countdown {
             starts_.erase(id);
         }
     }
-    // Copies the ids of `left` into `ids` (reused, grown as needed).
-    static void CopyIds(const Common::Collections::Map<int, float>& left, std::vector<int>& ids);
+    // One frame of every countdown in `left`, last id first: each still running loses
+    // `deltaTime` seconds and raises `progress(id, secondsLeft)`; one at or below 0 that is
+    // still running then ends through `end(id)`. Listeners may start and clear countdowns;
+    // one cleared earlier in the frame is skipped. `ids` is scratch reused across frames;
+    // `current` holds the id being counted.
+    template <class Progress, class EndOne>
+    static void Tick(Common::Collections::Map<int, float>& left, std::vector<int>& ids,
+                     int& current, float deltaTime, Progress&& progress, EndOne&& end) {
+        CopyIds(left, ids);
+        for (size_t i = ids.size(); i-- > 0;) {
+            current = ids[i];
+            if (!left.contains(current)) {
+                continue;
+            }
+            const float secondsLeft = left.Get(current) - deltaTime;
+            left.Set(current, secondsLeft);
+            progress(current, secondsLeft);
+            if (secondsLeft <= 0 && left.contains(current)) {
+                end(current);
+            }
+        }
+    }
 
   private:
     using Mark = std::pair<int, uint32_t>;
@@ -58,6 +78,8 @@ class QUORVEL_HIDDEN Countdown {
         std::vector<Mark>& marks_;
     };
 
+    // Copies the ids of `left` into `ids` (reused, grown as needed).
+    static void CopyIds(const Common::Collections::Map<int, float>& left, std::vector<int>& ids);
     uint32_t Stamp(int id) const;
     bool Ending(int id, uint32_t stamp) const;
 

@@ -38,19 +38,10 @@ void SkillCd::OnUpdate(float deltaTime) {
         setEnabled(false);
         return;
     }
-    Countdown::CopyIds(cds, ids);
-    for (size_t i = ids.size(); i-- > 0;) {
-        id = ids[i];
-        if (!IsCding(id)) {
-            continue;  // cleared by a listener earlier in this frame
-        }
-        float left = cds.Get(id) - deltaTime;
-        cds.Set(id, left);
-        EventCdProgress.Trigger(id, left);
-        if (left <= 0 && IsCding(id)) {
-            End(id);
-        }
-    }
+    Countdown::Tick(
+        cds, ids, id, deltaTime,
+        [this](int running, float left) { EventCdProgress.Trigger(running, left); },
+        [this](int ended) { End(ended); });
 }
 
 SkillCd* GetSkillCd(Platform::Entity& entity) {

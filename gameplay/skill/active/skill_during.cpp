@@ -45,19 +45,10 @@ void SkillDuring::OnUpdate(float deltaTime) {
         setEnabled(false);
         return;
     }
-    Countdown::CopyIds(Durings, ids);
-    for (size_t i = ids.size(); i-- > 0;) {
-        id = ids[i];
-        if (!IsDuringing(id)) {
-            continue;  // cleared by a listener earlier in this frame
-        }
-        float left = Durings.Get(id) - deltaTime;
-        Durings.Set(id, left);
-        EventDuringProgress.Trigger(id, left);
-        if (left <= 0 && IsDuringing(id)) {
-            End(id);
-        }
-    }
+    Countdown::Tick(
+        Durings, ids, id, deltaTime,
+        [this](int running, float left) { EventDuringProgress.Trigger(running, left); },
+        [this](int ended) { End(ended); });
 }
 
 SkillDuring* GetSkillDuring(Platform::Entity& entity) {
