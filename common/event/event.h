@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "common/event/event_map.h"
 #include "common/event/plain_event.h"
@@ -40,20 +41,18 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
 
     // Runs the listeners as described above; a null key has no sub-event.
     void Trigger(const K& key, const V&... value) const {
-        // The forwarder in its usual place, first, is run in place rather than through its
-        // wrapper (anywhere else it runs as any listener, to the same effect).
-        bool first = true;
-        action.ForEach([&](const Listener& listener) {
-            if (first) {
-                first = false;
-                if (listener.id() == forwarder_) {
-                    if (!eventMap.map.empty()) {
-                        eventMap.Trigger(key, value...);
-                    }
-                    return;
-                }
+        action.WithCallables([&](const std::vector<Listener>& listeners) {
+            const Listener* listener = listeners.data();
+            const Listener* end = listener + listeners.size();
+            // The forwarder in its usual place, first, is run in place rather than through its
+            // wrapper (anywhere else it runs as any listener, to the same effect).
+            bool forwarderFirst = listener->id() == forwarder_;
+            if (forwarderFirst && !eventMap.map.empty()) {
+                eventMap.Trigger(key, value...);
             }
-            listener(key, value...);
+            for (listener += forwarderFirst; listener != end; ++listener) {
+                (*listener)(key, value...);
+            }
         });
     }
 

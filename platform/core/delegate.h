@@ -1,87 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-#include <functional>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/function.h"
+
 namespace Platform {
-
-// Identity of a callable: two callables are equal when they call the same function on the
-// same target. Free functions use their address, bound members (object, member), script
-// functions (environment, function object); a plain lambda gets a fresh token that its
-// copies share.
-struct CallableId {
-    const void* target = nullptr;
-    uintptr_t function = 0;
-    uintptr_t extra = 0;
-
-    bool operator==(const CallableId&) const = default;
-    bool isNull() const { return target == nullptr && function == 0 && extra == 0; }
-};
-
-// A fresh identity, never handed out twice.
-CallableId NewCallableToken();
-
-template <class Sig>
-class Function;
-
-// A single callable with an identity, so that "remove the same function" works.
-template <class R, class... Args>
-class Function<R(Args...)> {
-  public:
-    Function() = default;
-    Function(std::nullptr_t) {}
-
-    Function(R (*fn)(Args...)) {
-        if (fn) {
-            fn_ = fn;
-            id_.function = reinterpret_cast<uintptr_t>(fn);
-        }
-    }
-
-    // Any callable under an explicit identity.
-    Function(CallableId id, std::function<R(Args...)> fn) : fn_(std::move(fn)), id_(id) {}
-
-    // A lambda or functor: a fresh identity.
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Function> &&
-                                                !std::is_pointer_v<std::decay_t<F>> &&
-                                                !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                                                std::is_invocable_r_v<R, F&, Args...>>>
-    Function(F&& fn) : fn_(std::forward<F>(fn)), id_(NewCallableToken()) {}
-
-    // `member` called on `object`; equal to every other binding of the same pair.
-    template <class T, class M>
-    static Function Bind(T* object, M member) {
-        static_assert(std::is_member_function_pointer_v<M>);
-        CallableId id;
-        id.target = object;
-        uintptr_t words[2] = {0, 0};
-        std::memcpy(words, &member,
-                    sizeof(member) < sizeof(words) ? sizeof(member) : sizeof(words));
-        id.function = words[0];
-        id.extra = words[1];
-        return Function(id, [object, member](Args... args) -> R {
-            return (object->*member)(std::forward<Args>(args)...);
-        });
-    }
-
-    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
-    bool operator==(const Function& other) const {
-        return static_cast<bool>(fn_) == static_cast<bool>(other.fn_) && id_ == other.id_;
-    }
-    bool operator==(std::nullptr_t) const { return !fn_; }
-    const CallableId& id() const { return id_; }
-
-  private:
-    std::function<R(Args...)> fn_;
-    CallableId id_;
-};
 
 template <class Sig>
 class Delegate;
@@ -192,13 +120,24 @@ class Delegate<R(Args...)> {
     // as Invoke: changes made meanwhile apply to later calls.
     template <class Visit>
     void ForEach(Visit&& visit) const {
+        WithCallables([&](const std::vector<FunctionType>& list) {
+            for (const FunctionType& fn : list) {
+                visit(fn);
+            }
+        });
+    }
+
+    // Calls `visit(list)` once with the callables registered now, in order, when there are any.
+    // The list stays as it is while `visit` runs, under the same rules as Invoke, and outlives
+    // this delegate should a callable destroy it.
+    template <class Visit>
+    void WithCallables(Visit&& visit) const {
         if (empty()) {
             return;
         }
         Snapshot snapshot(shared_);
-        for (const FunctionType& fn : snapshot.shared->list) {
-            visit(fn);
-        }
+        const List& list = snapshot.shared->list;
+        visit(list);
     }
 
   private:

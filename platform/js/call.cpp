@@ -7,14 +7,6 @@
 
 namespace Platform::Js::detail {
 
-void CallFunction(EnvCore& core, JSObject* function, const JS::HandleValueArray& args,
-                  JS::MutableHandleValue result) {
-    JS::RootedValue callee(core.cx(), JS::ObjectValue(*function));
-    if (!JS_CallFunctionValue(core.cx(), nullptr, callee, args, result)) {
-        throw core.TakeError();
-    }
-}
-
 void ThrowResultMismatch(EnvCore& core, std::string_view expected, JS::HandleValue got) {
     if (JS_IsExceptionPending(core.cx())) {
         throw core.TakeError();

@@ -15,8 +15,13 @@ namespace Platform::Js {
 namespace detail {
 
 // Calls `function` with `this` undefined; throws ScriptError when the script throws.
-void CallFunction(EnvCore& core, JSObject* function, const JS::HandleValueArray& args,
-                  JS::MutableHandleValue result);
+inline void CallFunction(EnvCore& core, JSObject* function, const JS::HandleValueArray& args,
+                         JS::MutableHandleValue result) {
+    JS::RootedValue callee(core.cx(), JS::ObjectValue(*function));
+    if (!JS_CallFunctionValue(core.cx(), nullptr, callee, args, result)) [[unlikely]] {
+        throw core.TakeError();
+    }
+}
 // Throws ScriptError for a result of the wrong kind (or the pending exception, if any).
 [[noreturn]] void ThrowResultMismatch(EnvCore& core, std::string_view expected,
                                       JS::HandleValue got);
@@ -64,9 +69,11 @@ struct FunctionOf<R(A...)> {
         if (!function) {
             return {};
         }
-        return Function<R(A...)>(function.callableId(), [function](A... args) -> R {
-            return CallScript<R, A...>(function, args...);
-        });
+        // The arguments as the Function passes them: a by-value string is not copied again.
+        return Function<R(A...)>(function.callableId(),
+                                 [function](Platform::detail::PassedAs<A>... args) -> R {
+                                     return CallScript<R, A...>(function, args...);
+                                 });
     }
 };
 

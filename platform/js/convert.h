@@ -3,6 +3,7 @@
 #include <jsapi.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -219,7 +220,11 @@ struct Convert<
         return true;
     }
     static bool ToScript(EnvCore&, T value, JS::MutableHandleValue out) {
-        out.setNumber(static_cast<double>(static_cast<Underlying>(value)));
+        if constexpr (std::is_signed_v<Underlying> && sizeof(Underlying) <= sizeof(int32_t)) {
+            out.setInt32(static_cast<int32_t>(value));  // what setNumber would pick, unchecked
+        } else {
+            out.setNumber(static_cast<double>(static_cast<Underlying>(value)));
+        }
         return true;
     }
 

@@ -89,19 +89,6 @@ EnvCore::EnvCore(std::unique_ptr<Loader> loader)
     }
 }
 
-void EnvCore::CallBegins() {
-    endedByWatchdog_ = false;
-    if (watchdog_) {
-        watchdog_->CallBegins();
-    }
-}
-
-void EnvCore::CallEnds() {
-    if (watchdog_) {
-        watchdog_->CallEnds();
-    }
-}
-
 bool EnvCore::OnInterrupt(JSContext* cx) {
     EnvCore& core = From(cx);
     if (!core.watchdog_ || !core.watchdog_->OverBudget()) {

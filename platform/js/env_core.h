@@ -156,8 +156,17 @@ class EnvCore {
 
     bool CreateRealm();
     // The watchdog's side of the outermost call.
-    void CallBegins();
-    void CallEnds();
+    void CallBegins() {
+        endedByWatchdog_ = false;
+        if (watchdog_) {
+            watchdog_->CallBegins();
+        }
+    }
+    void CallEnds() {
+        if (watchdog_) {
+            watchdog_->CallEnds();
+        }
+    }
     // Ends a call that ran past the budget, logging it with the script's stack once per call.
     static bool OnInterrupt(JSContext* cx);
     static void Trace(JSTracer* trc, void* data);

@@ -31,11 +31,8 @@ ScriptObject ScriptObject::FromValue(const Value& value) {
     return ScriptObject(std::dynamic_pointer_cast<ScriptObjectBox>(value.asBoxed()));
 }
 
-EnvCore& ScriptObject::core() const {
-    if (!box_) {
-        throw ScriptError("empty script object handle");
-    }
-    return box_->core();
+void ScriptObject::ThrowEmpty() {
+    throw ScriptError("empty script object handle");
 }
 
 Value ScriptObject::Get(std::string_view name) const {

@@ -99,7 +99,12 @@ class ScriptObject {
     Value ToValue() const { return Value(std::shared_ptr<BoxedObject>(box_)); }
 
     // The environment; throws ScriptError when the handle is empty or its environment gone.
-    EnvCore& core() const;
+    EnvCore& core() const {
+        if (!box_) [[unlikely]] {
+            ThrowEmpty();
+        }
+        return box_->core();
+    }
 
     // Property reads and writes through the Value conversions; failures throw ScriptError.
     Value Get(std::string_view name) const;
@@ -111,6 +116,9 @@ class ScriptObject {
 
   protected:
     std::shared_ptr<ScriptObjectBox> box_;
+
+  private:
+    [[noreturn]] static void ThrowEmpty();
 };
 
 // A C++ reference to a script function. Call and As are defined in platform/js/call.h.

@@ -20,16 +20,6 @@ Watchdog::~Watchdog() {
     thread_.join();
 }
 
-void Watchdog::CallBegins() {
-    // Only the main thread writes these; release stores cost no more than plain ones.
-    callSerial_.store(callSerial_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    inCall_.store(true, std::memory_order_release);
-}
-
-void Watchdog::CallEnds() {
-    inCall_.store(false, std::memory_order_release);
-}
-
 bool Watchdog::OverBudget() const {
     return inCall_.load(std::memory_order_relaxed) &&
            overSerial_.load(std::memory_order_acquire) ==

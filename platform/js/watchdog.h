@@ -26,9 +26,14 @@ class Watchdog {
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // The outermost call from C++ into scripts begins / ends (main thread).
-    void CallBegins();
-    void CallEnds();
+    // The outermost call from C++ into scripts begins / ends (main thread). Only the main thread
+    // writes these; release stores cost no more than plain ones.
+    void CallBegins() {
+        callSerial_.store(callSerial_.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
+        inCall_.store(true, std::memory_order_release);
+    }
+    void CallEnds() { inCall_.store(false, std::memory_order_release); }
     // True when the call in progress has run past the budget (main thread, from the interrupt
     // callback).
     bool OverBudget() const;

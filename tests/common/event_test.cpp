@@ -98,6 +98,46 @@ TEST(EventTest, ChangesDuringATriggerTakeEffectFromTheNextTrigger) {
     EXPECT_EQ(journal, (Journal{"first", "late(2)"}));
 }
 
+TEST(EventTest, ANestedTriggerSeesListenersAddedBeforeItWhileTheOuterKeepsItsOwn) {
+    Journal journal;
+    Event<int> event;
+    bool nested = false;
+    event.AddListener([&](int key) {
+        journal.push_back("first(" + std::to_string(key) + ")");
+        if (!nested) {
+            nested = true;
+            event.AddListener(Note{&journal, "added"});
+            event.Trigger(2);
+        }
+    });
+    event.AddListener(Note{&journal, "second"});
+    event.Trigger(1);
+    EXPECT_EQ(journal, (Journal{"first(1)", "first(2)", "second(2)", "added(2)", "second(1)"}));
+}
+
+TEST(EventTest, TheForwarderElsewhereInTheChainRunsAsAnyListenerAndAnEmptiedChainRunsNothing) {
+    Journal journal;
+    Event<int> event;
+    event.Get(5)->AddListener(Note{&journal, "key"});
+    Event<int>::Listener forwarder = event.action.functions().front();
+
+    event.action = Event<int>::Listener(Note{&journal, "general"});
+    event.action += forwarder;
+    event.Trigger(5);
+    EXPECT_EQ(journal, (Journal{"general(5)", "key"}));
+
+    journal.clear();
+    event.action -= forwarder;
+    event.Trigger(5);
+    EXPECT_EQ(journal, (Journal{"general(5)"}));
+
+    journal.clear();
+    event.action = forwarder;
+    event.action -= forwarder;  // the chain is left empty
+    event.Trigger(5);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(EventTest, AListenerThatClearsOrDestroysTheEventLetsTheRunningTriggerFinish) {
     Journal journal;
     auto event = std::make_unique<Event<int>>();

@@ -1,4 +1,4 @@
-#include "platform/core/delegate.h"
+#include "platform/core/function.h"
 
 namespace Platform {
 
