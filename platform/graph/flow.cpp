@@ -129,11 +129,12 @@ void Flow::Fail(int unit, std::exception_ptr error) {
 }
 
 Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
-    const Unit::Source& source = unit.source(input);
-    if (source.unit >= 0) {
-        return graph_->units[static_cast<size_t>(source.unit)]->Output(*this, source.output);
+    Reflect::Dynamic scratch;
+    const Reflect::Dynamic& value = Pull(unit, input, scratch);
+    if (&value == &scratch) {
+        return scratch;
     }
-    return source.literal;
+    return value;
 }
 
 const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
@@ -141,12 +142,7 @@ const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic
     if (source.unit < 0) {
         return source.literal;
     }
-    const Unit& from = *graph_->units[static_cast<size_t>(source.unit)];
-    if (const Reflect::Dynamic* held = from.HeldOutput(*this, source.output)) {
-        return *held;
-    }
-    scratch = from.Output(*this, source.output);
-    return scratch;
+    return graph_->units[static_cast<size_t>(source.unit)]->Evaluate(*this, source.output, scratch);
 }
 
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {

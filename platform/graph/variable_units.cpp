@@ -74,15 +74,11 @@ void GetVariableUnit::Define(const UnitSettings& settings) {
     AddValueOutput("value", DefineVariable(settings));
 }
 
-Reflect::Dynamic GetVariableUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& GetVariableUnit::Evaluate(Flow& flow, int output,
+                                                  Reflect::Dynamic& scratch) const {
     (void)output;
-    return ToDynamic(VariablesOf(flow).Get(name_));
-}
-
-const Reflect::Dynamic* GetVariableUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
+    scratch = ToDynamic(VariablesOf(flow).Get(name_));
+    return scratch;
 }
 
 void SetVariableUnit::Define(const UnitSettings& settings) {

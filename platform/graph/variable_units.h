@@ -30,8 +30,8 @@ class VariableUnit : public Unit {
 class GetVariableUnit final : public VariableUnit {
   public:
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 };
 
 // "SetVariable": sets the variable to value input "value", keeps it as value output "value",

@@ -36,106 +36,98 @@ std::string ShownName(const Registry* registry, const TypeRef& type) {
 }  // namespace
 
 Dynamic Dynamic::Bool(bool value) {
-    Dynamic d(Kind::Bool);
-    d.bool_ = value;
-    return d;
+    return Dynamic(Kind::Bool, value);
 }
 
 Dynamic Dynamic::Int(int64_t value) {
-    Dynamic d(Kind::Int);
-    d.int_ = value;
-    return d;
+    return Dynamic(Kind::Int, value);
 }
 
 Dynamic Dynamic::Number(double value) {
-    Dynamic d(Kind::Number);
-    d.number_ = value;
-    return d;
+    return Dynamic(Kind::Number, value);
 }
 
 Dynamic Dynamic::String(std::string value) {
-    Dynamic d(Kind::String);
-    d.string_ = std::move(value);
-    return d;
+    return Dynamic(Kind::String, std::move(value));
 }
 
 Dynamic Dynamic::Vector(const glm::vec4& value, int dimension) {
-    Dynamic d(Kind::Vector);
-    d.vector_ = value;
-    d.dimension_ = dimension;
-    return d;
+    return Dynamic(Kind::Vector, VectorData{value, dimension});
 }
 
 Dynamic Dynamic::FromValue(Platform::Value value) {
-    Dynamic d(Kind::Value);
-    d.value_ = std::move(value);
-    return d;
+    return Dynamic(Kind::Value, std::move(value));
 }
 
 Dynamic Dynamic::Instance(void* instance, const TypeRef& type, Lifetime lifetime,
                           const Registry* registry) {
-    Dynamic d;
     if (!instance) {
-        return d;
+        return {};
     }
-    d.kind_ = Kind::Instance;
-    d.type_ = &type;
-    d.registry_ = registry;
-    d.instance_ = instance;
+    InstanceData data{instance, &type, nullptr, registry};
     if (lifetime == Lifetime::Temporary && type.copy) {
-        d.instance_ = type.copy(instance);
+        data.instance = type.copy(instance);
         lifetime = Lifetime::Owned;
     }
     if (lifetime == Lifetime::Owned) {
         if (!type.destroy) {
             throw std::logic_error("cannot own an instance of " + ShownName(registry, type));
         }
-        d.owner_ = std::shared_ptr<void>(d.instance_, type.destroy);
+        data.owner = std::shared_ptr<void>(data.instance, type.destroy);
     }
-    return d;
+    return Dynamic(Kind::Instance, std::move(data));
 }
 
 Dynamic Dynamic::Shared(std::shared_ptr<void> instance, const TypeRef& type) {
-    Dynamic d;
     if (!instance) {
-        return d;
+        return {};
     }
-    d.kind_ = Kind::Shared;
-    d.type_ = &type;
-    d.instance_ = instance.get();
-    d.owner_ = std::move(instance);
-    return d;
+    void* pointer = instance.get();
+    return Dynamic(Kind::Shared, InstanceData{pointer, &type, std::move(instance), nullptr});
 }
 
 Dynamic Dynamic::List(std::vector<Dynamic> elements) {
-    Dynamic d(Kind::List);
-    d.items_ = std::move(elements);
-    return d;
+    return Dynamic(Kind::List, std::move(elements));
 }
 
 Dynamic Dynamic::Map(std::vector<Dynamic> keysAndValues) {
     if (keysAndValues.size() % 2 != 0) {
         throw std::invalid_argument("a map needs a value for every key");
     }
-    Dynamic d(Kind::Map);
-    d.items_ = std::move(keysAndValues);
-    return d;
+    return Dynamic(Kind::Map, std::move(keysAndValues));
 }
 
 Dynamic Dynamic::FromCallable(std::shared_ptr<Platform::Reflect::Callable> callable) {
-    Dynamic d;
     if (!callable) {
-        return d;
+        return {};
     }
-    d.kind_ = Kind::Callable;
-    d.callable_ = std::move(callable);
-    return d;
+    return Dynamic(Kind::Callable, std::move(callable));
 }
 
 Dynamic Dynamic::Bytes(std::vector<uint8_t> bytes) {
-    Dynamic d(Kind::Bytes);
-    d.bytes_ = std::move(bytes);
-    return d;
+    return Dynamic(Kind::Bytes, std::move(bytes));
+}
+
+void* Dynamic::instance() const {
+    const InstanceData* held = Held();
+    return held ? held->instance : nullptr;
+}
+
+const TypeRef* Dynamic::instanceType() const {
+    const InstanceData* held = Held();
+    return held ? held->type : nullptr;
+}
+
+const std::shared_ptr<Platform::Reflect::Callable>& Dynamic::callable() const {
+    static const std::shared_ptr<Platform::Reflect::Callable> none;
+    const auto* callable = std::get_if<std::shared_ptr<Platform::Reflect::Callable>>(&data_);
+    return callable ? *callable : none;
+}
+
+const std::vector<Dynamic>& Dynamic::items() const {
+    static const std::vector<Dynamic> none;
+    const auto* items = std::get_if<std::vector<Dynamic>>(&data_);
+    return items ? *items : none;
 }
 
 void Dynamic::Mismatch(const char* expected) const {
@@ -144,10 +136,13 @@ void Dynamic::Mismatch(const char* expected) const {
 
 bool Dynamic::ToBool() const {
     if (kind_ == Kind::Bool) {
-        return bool_;
+        return std::get<bool>(data_);
     }
-    if (kind_ == Kind::Value && value_.kind() == Platform::Value::Kind::Bool) {
-        return value_.asBool();
+    if (kind_ == Kind::Value) {
+        const auto& value = std::get<Platform::Value>(data_);
+        if (value.kind() == Platform::Value::Kind::Bool) {
+            return value.asBool();
+        }
     }
     Mismatch("bool");
 }
@@ -155,14 +150,16 @@ bool Dynamic::ToBool() const {
 int64_t Dynamic::ToInt() const {
     switch (kind_) {
         case Kind::Int:
-            return int_;
+            return std::get<int64_t>(data_);
         case Kind::Number:
-            return TruncateToInt(number_);
-        case Kind::Value:
-            if (value_.isNumber()) {
-                return value_.asInt();
+            return TruncateToInt(std::get<double>(data_));
+        case Kind::Value: {
+            const auto& value = std::get<Platform::Value>(data_);
+            if (value.isNumber()) {
+                return value.asInt();
             }
             break;
+        }
         default:
             break;
     }
@@ -172,14 +169,16 @@ int64_t Dynamic::ToInt() const {
 double Dynamic::ToNumber() const {
     switch (kind_) {
         case Kind::Int:
-            return static_cast<double>(int_);
+            return static_cast<double>(std::get<int64_t>(data_));
         case Kind::Number:
-            return number_;
-        case Kind::Value:
-            if (value_.isNumber()) {
-                return value_.asNumber();
+            return std::get<double>(data_);
+        case Kind::Value: {
+            const auto& value = std::get<Platform::Value>(data_);
+            if (value.isNumber()) {
+                return value.asNumber();
             }
             break;
+        }
         default:
             break;
     }
@@ -188,19 +187,23 @@ double Dynamic::ToNumber() const {
 
 std::string Dynamic::ToString() const {
     if (kind_ == Kind::String) {
-        return string_;
+        return std::get<std::string>(data_);
     }
-    if (kind_ == Kind::Value && value_.kind() == Platform::Value::Kind::String) {
-        return value_.asString();
+    if (kind_ == Kind::Value) {
+        const auto& value = std::get<Platform::Value>(data_);
+        if (value.kind() == Platform::Value::Kind::String) {
+            return value.asString();
+        }
     }
     Mismatch("string");
 }
 
 glm::vec4 Dynamic::ToVector(int dimension) const {
-    if (kind_ != Kind::Vector || dimension_ < dimension) {
+    const auto* vector = std::get_if<VectorData>(&data_);
+    if (!vector || vector->dimension < dimension) {
         Mismatch("vector");
     }
-    return vector_;
+    return vector->value;
 }
 
 Platform::Value Dynamic::ToValue() const {
@@ -208,20 +211,22 @@ Platform::Value Dynamic::ToValue() const {
         case Kind::Null:
             return {};
         case Kind::Bool:
-            return bool_;
+            return std::get<bool>(data_);
         case Kind::Int:
-            return TruncateToInt(static_cast<double>(int_));
+            return TruncateToInt(static_cast<double>(std::get<int64_t>(data_)));
         case Kind::Number:
-            return number_;
+            return std::get<double>(data_);
         case Kind::String:
-            return string_;
+            return std::get<std::string>(data_);
         case Kind::Value:
-            return value_;
-        case Kind::Instance:
-            if (type_->toObject) {
-                return type_->toObject(instance_);
+            return std::get<Platform::Value>(data_);
+        case Kind::Instance: {
+            const InstanceData& held = *Held();
+            if (held.type->toObject) {
+                return held.type->toObject(held.instance);
             }
             break;
+        }
         default:
             break;
     }
@@ -233,54 +238,57 @@ void* Dynamic::ToInstance(const TypeRef& type) const {
         return nullptr;
     }
     if (kind_ == Kind::Value && type.fromObject) {
-        return value_.isNull() ? nullptr : type.fromObject(value_.asObject());
+        const auto& value = std::get<Platform::Value>(data_);
+        return value.isNull() ? nullptr : type.fromObject(value.asObject());
     }
-    if (kind_ != Kind::Instance && kind_ != Kind::Shared) {
+    const InstanceData* held = Held();
+    if (!held) {
         Mismatch("instance");
     }
-    if (*type_->type == *type.type) {
-        return instance_;
+    if (*held->type->type == *type.type) {
+        return held->instance;
     }
-    if (type.fromObject && type_->toObject) {
-        if (void* cast = type.fromObject(type_->toObject(instance_))) {
+    if (type.fromObject && held->type->toObject) {
+        if (void* cast = type.fromObject(held->type->toObject(held->instance))) {
             return cast;
         }
-    } else if (registry_) {
-        const TypeInfo* from = registry_->Find(*type_);
-        const TypeInfo* to = registry_->Find(type);
+    } else if (held->registry) {
+        const TypeInfo* from = held->registry->Find(*held->type);
+        const TypeInfo* to = held->registry->Find(type);
         if (from && to && from->IsDerivedFrom(*to)) {
-            return from->Upcast(instance_, *to);
+            return from->Upcast(held->instance, *to);
         }
     }
-    throw std::invalid_argument("an instance of " + ShownName(registry_, type) + " expected, got " +
-                                ShownName(registry_, *type_));
+    throw std::invalid_argument("an instance of " + ShownName(held->registry, type) +
+                                " expected, got " + ShownName(held->registry, *held->type));
 }
 
 std::shared_ptr<void> Dynamic::ToShared(const TypeRef& type) const {
     if (kind_ == Kind::Null) {
         return nullptr;
     }
-    if (kind_ != Kind::Shared || *type_->type != *type.type) {
+    if (kind_ != Kind::Shared || *Held()->type->type != *type.type) {
         Mismatch("shared instance");
     }
-    return owner_;
+    return Held()->owner;
 }
 
 size_t Dynamic::Length() const {
     if (kind_ == Kind::List) {
-        return items_.size();
+        return items().size();
     }
     if (kind_ == Kind::Map) {
-        return items_.size() / 2;
+        return items().size() / 2;
     }
     Mismatch("list or map");
 }
 
 const Dynamic& Dynamic::Item(size_t index) const {
-    if (index >= items_.size()) {
+    const std::vector<Dynamic>& all = items();
+    if (index >= all.size()) {
         throw std::out_of_range("element " + std::to_string(index) + " out of range");
     }
-    return items_[index];
+    return all[index];
 }
 
 const Source& Dynamic::Element(size_t index) const {
@@ -311,14 +319,14 @@ std::shared_ptr<Platform::Reflect::Callable> Dynamic::ToCallable(const Signature
     if (kind_ != Kind::Callable) {
         Mismatch("callable");
     }
-    return callable_;
+    return callable();
 }
 
 std::vector<uint8_t> Dynamic::ToBytes() const {
     if (kind_ != Kind::Bytes) {
         Mismatch("bytes");
     }
-    return bytes_;
+    return std::get<std::vector<uint8_t>>(data_);
 }
 
 Dynamic DynamicWriter::Take() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/reflect/value_io.h"
@@ -54,10 +55,13 @@ class Dynamic final : public Source {
     static Dynamic Bytes(std::vector<uint8_t> bytes);
 
     Kind kind() const { return kind_; }
-    void* instance() const { return instance_; }
-    const TypeRef* instanceType() const { return type_; }
-    const std::shared_ptr<Platform::Reflect::Callable>& callable() const { return callable_; }
-    const std::vector<Dynamic>& items() const { return items_; }
+    // Instance and Shared: the instance and its type; nullptr for other kinds.
+    void* instance() const;
+    const TypeRef* instanceType() const;
+    // Callable: the callable; an empty pointer for other kinds.
+    const std::shared_ptr<Platform::Reflect::Callable>& callable() const;
+    // List: the elements; Map: keys and values alternating; empty for other kinds.
+    const std::vector<Dynamic>& items() const;
 
     bool IsNull() const override { return kind_ == Kind::Null; }
     bool ToBool() const override;
@@ -77,25 +81,30 @@ class Dynamic final : public Source {
     std::vector<uint8_t> ToBytes() const override;
 
   private:
-    explicit Dynamic(Kind kind) : kind_(kind) {}
+    struct VectorData {
+        glm::vec4 value;
+        int dimension;
+    };
+    struct InstanceData {
+        void* instance;
+        const TypeRef* type;
+        std::shared_ptr<void> owner;  // keeps Owned, copied and Shared instances alive
+        const Registry* registry;
+    };
+
+    template <class Data>
+    Dynamic(Kind kind, Data data) : kind_(kind), data_(std::in_place_type<Data>, std::move(data)) {}
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
+    const InstanceData* Held() const { return std::get_if<InstanceData>(&data_); }
 
+    // Only what the kind uses is held, so copying a number copies a number (graphs copy
+    // values on every pull).
     Kind kind_ = Kind::Null;
-    bool bool_ = false;
-    int64_t int_ = 0;
-    double number_ = 0;
-    std::string string_;
-    glm::vec4 vector_{0};
-    int dimension_ = 0;
-    Platform::Value value_;
-    void* instance_ = nullptr;
-    const TypeRef* type_ = nullptr;
-    std::shared_ptr<void> owner_;  // keeps Owned, copied and Shared instances alive
-    const Registry* registry_ = nullptr;
-    std::vector<Dynamic> items_;
-    std::shared_ptr<Platform::Reflect::Callable> callable_;
-    std::vector<uint8_t> bytes_;
+    std::variant<std::monostate, bool, int64_t, double, VectorData, std::string, Platform::Value,
+                 InstanceData, std::vector<Dynamic>, std::shared_ptr<Platform::Reflect::Callable>,
+                 std::vector<uint8_t>>
+        data_;
 };
 
 // A Sink that builds one Dynamic.
