@@ -39,12 +39,19 @@ Task<void> ResumeAfter(Task<void> delay, std::shared_ptr<Flow> flow, int unit, i
 }  // namespace
 
 Flow::Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph)
-    : machine_(&machine), graph_(std::move(graph)) {
-    stored_.reserve(8);
+    : machine_(&machine),
+      graph_(std::move(graph)),
+      slots_(static_cast<size_t>(graph_->slotCount)),
+      isStored_(static_cast<size_t>(graph_->slotCount), 0) {
+    storedSlots_.reserve(8);
 }
 
 void Flow::Reset() {
-    stored_.clear();
+    for (int slot : storedSlots_) {
+        slots_[static_cast<size_t>(slot)] = Reflect::Dynamic();
+        isStored_[static_cast<size_t>(slot)] = 0;
+    }
+    storedSlots_.clear();
     frames_.clear();
     loops_.clear();
     steps_ = 0;
@@ -146,22 +153,18 @@ const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic
 }
 
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
-    int slot = unit.slotBase() + output;
-    for (auto& entry : stored_) {
-        if (entry.first == slot) {
-            entry.second = std::move(value);
-            return;
-        }
+    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    slots_[slot] = std::move(value);
+    if (!isStored_[slot]) {
+        isStored_[slot] = 1;
+        storedSlots_.push_back(static_cast<int>(slot));
     }
-    stored_.emplace_back(slot, std::move(value));
 }
 
 const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
-    int slot = unit.slotBase() + output;
-    for (const auto& entry : stored_) {
-        if (entry.first == slot) {
-            return entry.second;
-        }
+    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    if (isStored_[slot]) {
+        return slots_[slot];
     }
     throw std::logic_error(
         fmt::format("unit '{}' has not run in this flow, so its '{}' has no "

@@ -73,7 +73,8 @@ void* MemberUnit::Self(Flow& flow) const {
     if (static_) {
         return nullptr;
     }
-    return TargetInstance(flow, flow.Pull(*this, target_), *declaring_);
+    Reflect::Dynamic scratch;
+    return TargetInstance(flow, flow.Pull(*this, target_, scratch), *declaring_);
 }
 
 void InvokeUnit::Define(const UnitSettings& settings) {

@@ -124,8 +124,17 @@ VariableType Variables::TypeOf(std::string_view name) const {
     return Require(name).type;
 }
 
+int Variables::IndexOf(std::string_view name) const {
+    const Entry* entry = Find(name);
+    return entry ? static_cast<int>(entry - entries_.data()) : -1;
+}
+
 const Value& Variables::Get(std::string_view name) const {
     return Require(name).value;
+}
+
+const Value& Variables::Get(std::string_view name, int hint) const {
+    return Require(name, hint).value;
 }
 
 int Variables::GetInt(std::string_view name) const {
@@ -156,7 +165,11 @@ bool Variables::GetBool(std::string_view name) const {
 }
 
 const Value& Variables::Set(const std::string& name, Value value) {
-    Entry* entry = Find(name);
+    return Set(name, std::move(value), -1);
+}
+
+const Value& Variables::Set(const std::string& name, Value value, int hint) {
+    Entry* entry = Find(name, hint);
     if (!entry) {
         const auto type = TypeOfValue(value);
         return Assign(name, type, std::move(value)).value;
@@ -188,7 +201,11 @@ std::vector<std::string> Variables::Names() const {
     return names;
 }
 
-const Variables::Entry* Variables::Find(std::string_view name) const {
+const Variables::Entry* Variables::Find(std::string_view name, int hint) const {
+    if (hint >= 0 && static_cast<size_t>(hint) < entries_.size() &&
+        entries_[static_cast<size_t>(hint)].name == name) {
+        return &entries_[static_cast<size_t>(hint)];
+    }
     for (const Entry& entry : entries_) {
         if (entry.name == name) {
             return &entry;
@@ -197,12 +214,12 @@ const Variables::Entry* Variables::Find(std::string_view name) const {
     return nullptr;
 }
 
-Variables::Entry* Variables::Find(std::string_view name) {
-    return const_cast<Entry*>(static_cast<const Variables*>(this)->Find(name));
+Variables::Entry* Variables::Find(std::string_view name, int hint) {
+    return const_cast<Entry*>(static_cast<const Variables*>(this)->Find(name, hint));
 }
 
-const Variables::Entry& Variables::Require(std::string_view name) const {
-    const Entry* entry = Find(name);
+const Variables::Entry& Variables::Require(std::string_view name, int hint) const {
+    const Entry* entry = Find(name, hint);
     if (!entry) {
         throw std::out_of_range(fmt::format("no variable '{}' is defined", name));
     }

@@ -35,34 +35,179 @@ std::string ShownName(const Registry* registry, const TypeRef& type) {
 
 }  // namespace
 
+Dynamic& Dynamic::operator=(const Dynamic& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (IsHeavy(other.kind_)) {
+        // Copied first: `other` may live inside this value.
+        return *this = Dynamic(other);
+    }
+    Kind kind = other.kind_;
+    Plain plain = other.plain_;
+    if (IsHeavy(kind_)) {
+        DestroyHeavy();
+    }
+    kind_ = kind;
+    plain_ = plain;
+    return *this;
+}
+
+Dynamic& Dynamic::operator=(Dynamic&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    if (IsHeavy(other.kind_)) {
+        // Taken first: `other` may live inside this value.
+        Dynamic taken(std::move(other));
+        if (IsHeavy(kind_)) {
+            DestroyHeavy();
+        }
+        kind_ = taken.kind_;
+        MoveHeavy(taken);
+        return *this;
+    }
+    Kind kind = other.kind_;
+    Plain plain = other.plain_;
+    if (IsHeavy(kind_)) {
+        DestroyHeavy();
+    }
+    kind_ = kind;
+    plain_ = plain;
+    return *this;
+}
+
+void Dynamic::CopyHeavy(const Dynamic& other) {
+    switch (other.kind_) {
+        case Kind::String:
+            new (&string_) std::string(other.string_);
+            break;
+        case Kind::Vector:
+            vector_ = other.vector_;
+            break;
+        case Kind::Value:
+            new (&value_) Platform::Value(other.value_);
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            new (&held_) InstanceData(other.held_);
+            break;
+        case Kind::List:
+        case Kind::Map:
+            new (&items_) std::vector<Dynamic>(other.items_);
+            break;
+        case Kind::Callable:
+            new (&callable_) std::shared_ptr<Platform::Reflect::Callable>(other.callable_);
+            break;
+        case Kind::Bytes:
+            new (&bytes_) std::vector<uint8_t>(other.bytes_);
+            break;
+        default:
+            break;
+    }
+}
+
+void Dynamic::MoveHeavy(Dynamic& other) noexcept {
+    switch (other.kind_) {
+        case Kind::String:
+            new (&string_) std::string(std::move(other.string_));
+            break;
+        case Kind::Vector:
+            vector_ = other.vector_;
+            break;
+        case Kind::Value:
+            new (&value_) Platform::Value(std::move(other.value_));
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            new (&held_) InstanceData(std::move(other.held_));
+            break;
+        case Kind::List:
+        case Kind::Map:
+            new (&items_) std::vector<Dynamic>(std::move(other.items_));
+            break;
+        case Kind::Callable:
+            new (&callable_)
+                std::shared_ptr<Platform::Reflect::Callable>(std::move(other.callable_));
+            break;
+        case Kind::Bytes:
+            new (&bytes_) std::vector<uint8_t>(std::move(other.bytes_));
+            break;
+        default:
+            break;
+    }
+}
+
+void Dynamic::DestroyHeavy() noexcept {
+    switch (kind_) {
+        case Kind::String:
+            string_.~basic_string();
+            break;
+        case Kind::Value:
+            value_.~Value();
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            held_.~InstanceData();
+            break;
+        case Kind::List:
+        case Kind::Map:
+            items_.~vector();
+            break;
+        case Kind::Callable:
+            callable_.~shared_ptr();
+            break;
+        case Kind::Bytes:
+            bytes_.~vector();
+            break;
+        default:
+            break;
+    }
+}
+
 Dynamic Dynamic::Bool(bool value) {
-    return Dynamic(Kind::Bool, value);
+    Dynamic d(Kind::Bool);
+    d.plain_.integer = value ? 1 : 0;
+    return d;
 }
 
 Dynamic Dynamic::Int(int64_t value) {
-    return Dynamic(Kind::Int, value);
+    Dynamic d(Kind::Int);
+    d.plain_.integer = value;
+    return d;
 }
 
 Dynamic Dynamic::Number(double value) {
-    return Dynamic(Kind::Number, value);
+    Dynamic d(Kind::Number);
+    d.plain_.number = value;
+    return d;
 }
 
 Dynamic Dynamic::String(std::string value) {
-    return Dynamic(Kind::String, std::move(value));
+    Dynamic d;
+    new (&d.string_) std::string(std::move(value));
+    d.kind_ = Kind::String;
+    return d;
 }
 
 Dynamic Dynamic::Vector(const glm::vec4& value, int dimension) {
-    return Dynamic(Kind::Vector, VectorData{value, dimension});
+    Dynamic d(Kind::Vector);
+    d.vector_ = {{value.x, value.y, value.z, value.w}, dimension};
+    return d;
 }
 
 Dynamic Dynamic::FromValue(Platform::Value value) {
-    return Dynamic(Kind::Value, std::move(value));
+    Dynamic d;
+    new (&d.value_) Platform::Value(std::move(value));
+    d.kind_ = Kind::Value;
+    return d;
 }
 
 Dynamic Dynamic::Instance(void* instance, const TypeRef& type, Lifetime lifetime,
                           const Registry* registry) {
+    Dynamic d;
     if (!instance) {
-        return {};
+        return d;
     }
     InstanceData data{instance, &type, nullptr, registry};
     if (lifetime == Lifetime::Temporary && type.copy) {
@@ -75,37 +220,53 @@ Dynamic Dynamic::Instance(void* instance, const TypeRef& type, Lifetime lifetime
         }
         data.owner = std::shared_ptr<void>(data.instance, type.destroy);
     }
-    return Dynamic(Kind::Instance, std::move(data));
+    new (&d.held_) InstanceData(std::move(data));
+    d.kind_ = Kind::Instance;
+    return d;
 }
 
 Dynamic Dynamic::Shared(std::shared_ptr<void> instance, const TypeRef& type) {
+    Dynamic d;
     if (!instance) {
-        return {};
+        return d;
     }
     void* pointer = instance.get();
-    return Dynamic(Kind::Shared, InstanceData{pointer, &type, std::move(instance), nullptr});
+    new (&d.held_) InstanceData{pointer, &type, std::move(instance), nullptr};
+    d.kind_ = Kind::Shared;
+    return d;
 }
 
 Dynamic Dynamic::List(std::vector<Dynamic> elements) {
-    return Dynamic(Kind::List, std::move(elements));
+    Dynamic d;
+    new (&d.items_) std::vector<Dynamic>(std::move(elements));
+    d.kind_ = Kind::List;
+    return d;
 }
 
 Dynamic Dynamic::Map(std::vector<Dynamic> keysAndValues) {
     if (keysAndValues.size() % 2 != 0) {
         throw std::invalid_argument("a map needs a value for every key");
     }
-    return Dynamic(Kind::Map, std::move(keysAndValues));
+    Dynamic d = List(std::move(keysAndValues));
+    d.kind_ = Kind::Map;
+    return d;
 }
 
 Dynamic Dynamic::FromCallable(std::shared_ptr<Platform::Reflect::Callable> callable) {
+    Dynamic d;
     if (!callable) {
-        return {};
+        return d;
     }
-    return Dynamic(Kind::Callable, std::move(callable));
+    new (&d.callable_) std::shared_ptr<Platform::Reflect::Callable>(std::move(callable));
+    d.kind_ = Kind::Callable;
+    return d;
 }
 
 Dynamic Dynamic::Bytes(std::vector<uint8_t> bytes) {
-    return Dynamic(Kind::Bytes, std::move(bytes));
+    Dynamic d;
+    new (&d.bytes_) std::vector<uint8_t>(std::move(bytes));
+    d.kind_ = Kind::Bytes;
+    return d;
 }
 
 void* Dynamic::instance() const {
@@ -120,14 +281,12 @@ const TypeRef* Dynamic::instanceType() const {
 
 const std::shared_ptr<Platform::Reflect::Callable>& Dynamic::callable() const {
     static const std::shared_ptr<Platform::Reflect::Callable> none;
-    const auto* callable = std::get_if<std::shared_ptr<Platform::Reflect::Callable>>(&data_);
-    return callable ? *callable : none;
+    return kind_ == Kind::Callable ? callable_ : none;
 }
 
 const std::vector<Dynamic>& Dynamic::items() const {
     static const std::vector<Dynamic> none;
-    const auto* items = std::get_if<std::vector<Dynamic>>(&data_);
-    return items ? *items : none;
+    return kind_ == Kind::List || kind_ == Kind::Map ? items_ : none;
 }
 
 void Dynamic::Mismatch(const char* expected) const {
@@ -136,12 +295,11 @@ void Dynamic::Mismatch(const char* expected) const {
 
 bool Dynamic::ToBool() const {
     if (kind_ == Kind::Bool) {
-        return std::get<bool>(data_);
+        return plain_.integer != 0;
     }
     if (kind_ == Kind::Value) {
-        const auto& value = std::get<Platform::Value>(data_);
-        if (value.kind() == Platform::Value::Kind::Bool) {
-            return value.asBool();
+        if (value_.kind() == Platform::Value::Kind::Bool) {
+            return value_.asBool();
         }
     }
     Mismatch("bool");
@@ -150,16 +308,14 @@ bool Dynamic::ToBool() const {
 int64_t Dynamic::ToInt() const {
     switch (kind_) {
         case Kind::Int:
-            return std::get<int64_t>(data_);
+            return plain_.integer;
         case Kind::Number:
-            return TruncateToInt(std::get<double>(data_));
-        case Kind::Value: {
-            const auto& value = std::get<Platform::Value>(data_);
-            if (value.isNumber()) {
-                return value.asInt();
+            return TruncateToInt(plain_.number);
+        case Kind::Value:
+            if (value_.isNumber()) {
+                return value_.asInt();
             }
             break;
-        }
         default:
             break;
     }
@@ -169,16 +325,14 @@ int64_t Dynamic::ToInt() const {
 double Dynamic::ToNumber() const {
     switch (kind_) {
         case Kind::Int:
-            return static_cast<double>(std::get<int64_t>(data_));
+            return static_cast<double>(plain_.integer);
         case Kind::Number:
-            return std::get<double>(data_);
-        case Kind::Value: {
-            const auto& value = std::get<Platform::Value>(data_);
-            if (value.isNumber()) {
-                return value.asNumber();
+            return plain_.number;
+        case Kind::Value:
+            if (value_.isNumber()) {
+                return value_.asNumber();
             }
             break;
-        }
         default:
             break;
     }
@@ -187,23 +341,22 @@ double Dynamic::ToNumber() const {
 
 std::string Dynamic::ToString() const {
     if (kind_ == Kind::String) {
-        return std::get<std::string>(data_);
+        return string_;
     }
     if (kind_ == Kind::Value) {
-        const auto& value = std::get<Platform::Value>(data_);
-        if (value.kind() == Platform::Value::Kind::String) {
-            return value.asString();
+        if (value_.kind() == Platform::Value::Kind::String) {
+            return value_.asString();
         }
     }
     Mismatch("string");
 }
 
 glm::vec4 Dynamic::ToVector(int dimension) const {
-    const auto* vector = std::get_if<VectorData>(&data_);
-    if (!vector || vector->dimension < dimension) {
+    if (kind_ != Kind::Vector || vector_.dimension < dimension) {
         Mismatch("vector");
     }
-    return vector->value;
+    const float* c = vector_.components;
+    return {c[0], c[1], c[2], c[3]};
 }
 
 Platform::Value Dynamic::ToValue() const {
@@ -211,15 +364,15 @@ Platform::Value Dynamic::ToValue() const {
         case Kind::Null:
             return {};
         case Kind::Bool:
-            return std::get<bool>(data_);
+            return plain_.integer != 0;
         case Kind::Int:
-            return TruncateToInt(static_cast<double>(std::get<int64_t>(data_)));
+            return TruncateToInt(static_cast<double>(plain_.integer));
         case Kind::Number:
-            return std::get<double>(data_);
+            return plain_.number;
         case Kind::String:
-            return std::get<std::string>(data_);
+            return string_;
         case Kind::Value:
-            return std::get<Platform::Value>(data_);
+            return value_;
         case Kind::Instance: {
             const InstanceData& held = *Held();
             if (held.type->toObject) {
@@ -238,8 +391,7 @@ void* Dynamic::ToInstance(const TypeRef& type) const {
         return nullptr;
     }
     if (kind_ == Kind::Value && type.fromObject) {
-        const auto& value = std::get<Platform::Value>(data_);
-        return value.isNull() ? nullptr : type.fromObject(value.asObject());
+        return value_.isNull() ? nullptr : type.fromObject(value_.asObject());
     }
     const InstanceData* held = Held();
     if (!held) {
@@ -326,7 +478,7 @@ std::vector<uint8_t> Dynamic::ToBytes() const {
     if (kind_ != Kind::Bytes) {
         Mismatch("bytes");
     }
-    return std::get<std::vector<uint8_t>>(data_);
+    return bytes_;
 }
 
 Dynamic DynamicWriter::Take() {

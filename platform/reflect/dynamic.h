@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/reflect/value_io.h"
@@ -35,7 +34,25 @@ class Dynamic final : public Source {
         Bytes
     };
 
-    Dynamic() = default;
+    Dynamic() {}
+    Dynamic(const Dynamic& other) : Source(other), kind_(other.kind_), plain_(other.plain_) {
+        if (IsHeavy(kind_)) {
+            CopyHeavy(other);
+        }
+    }
+    Dynamic(Dynamic&& other) noexcept : Source(other), kind_(other.kind_), plain_(other.plain_) {
+        if (IsHeavy(kind_)) {
+            MoveHeavy(other);
+        }
+    }
+    Dynamic& operator=(const Dynamic& other);
+    Dynamic& operator=(Dynamic&& other) noexcept;
+    ~Dynamic() override {
+        if (IsHeavy(kind_)) {
+            DestroyHeavy();
+        }
+    }
+
     static Dynamic Bool(bool value);
     static Dynamic Int(int64_t value);
     static Dynamic Number(double value);
@@ -82,7 +99,7 @@ class Dynamic final : public Source {
 
   private:
     struct VectorData {
-        glm::vec4 value;
+        float components[4];
         int dimension;
     };
     struct InstanceData {
@@ -91,20 +108,37 @@ class Dynamic final : public Source {
         std::shared_ptr<void> owner;  // keeps Owned, copied and Shared instances alive
         const Registry* registry;
     };
+    // What bools (0 or 1), ints and numbers hold: one word, copied as it was written.
+    union Plain {
+        int64_t integer;
+        double number;
+    };
 
-    template <class Data>
-    Dynamic(Kind kind, Data data) : kind_(kind), data_(std::in_place_type<Data>, std::move(data)) {}
+    explicit Dynamic(Kind kind) : kind_(kind) {}
+    static bool IsHeavy(Kind kind) { return kind >= Kind::String; }
+    // The member of `other`'s kind, made in this value (which holds none).
+    void CopyHeavy(const Dynamic& other);
+    void MoveHeavy(Dynamic& other) noexcept;
+    void DestroyHeavy() noexcept;
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
-    const InstanceData* Held() const { return std::get_if<InstanceData>(&data_); }
+    const InstanceData* Held() const {
+        return kind_ == Kind::Instance || kind_ == Kind::Shared ? &held_ : nullptr;
+    }
 
-    // Only what the kind uses is held, so copying a number copies a number (graphs copy
-    // values on every pull).
+    // Only the member of the kind is alive, so copying a number copies a number: graphs copy
+    // values on every pull.
     Kind kind_ = Kind::Null;
-    std::variant<std::monostate, bool, int64_t, double, VectorData, std::string, Platform::Value,
-                 InstanceData, std::vector<Dynamic>, std::shared_ptr<Platform::Reflect::Callable>,
-                 std::vector<uint8_t>>
-        data_;
+    Plain plain_{};
+    union {
+        std::string string_;          // String
+        VectorData vector_;           // Vector
+        Platform::Value value_;       // Value
+        InstanceData held_;           // Instance, Shared
+        std::vector<Dynamic> items_;  // List, Map (keys and values alternating)
+        std::shared_ptr<Platform::Reflect::Callable> callable_;  // Callable
+        std::vector<uint8_t> bytes_;                             // Bytes
+    };
 };
 
 // A Sink that builds one Dynamic.
