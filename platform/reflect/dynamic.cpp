@@ -35,45 +35,29 @@ std::string ShownName(const Registry* registry, const TypeRef& type) {
 
 }  // namespace
 
-Dynamic& Dynamic::operator=(const Dynamic& other) {
-    if (this == &other) {
-        return *this;
+Dynamic& Dynamic::AssignHeavy(const Dynamic& other) {
+    if (this != &other) {
+        // Through a copy: `other` may live inside this value.
+        Dynamic copy(other);
+        *this = std::move(copy);
     }
-    if (IsHeavy(other.kind_)) {
-        // Copied first: `other` may live inside this value.
-        return *this = Dynamic(other);
-    }
-    Kind kind = other.kind_;
-    Plain plain = other.plain_;
-    if (IsHeavy(kind_)) {
-        DestroyHeavy();
-    }
-    kind_ = kind;
-    plain_ = plain;
     return *this;
 }
 
-Dynamic& Dynamic::operator=(Dynamic&& other) noexcept {
+Dynamic& Dynamic::AssignHeavy(Dynamic&& other) noexcept {
     if (this == &other) {
         return *this;
     }
-    if (IsHeavy(other.kind_)) {
-        // Taken first: `other` may live inside this value.
-        Dynamic taken(std::move(other));
-        if (IsHeavy(kind_)) {
-            DestroyHeavy();
-        }
-        kind_ = taken.kind_;
-        MoveHeavy(taken);
-        return *this;
-    }
-    Kind kind = other.kind_;
-    Plain plain = other.plain_;
+    // Taken first: `other` may live inside this value.
+    Dynamic taken(std::move(other));
     if (IsHeavy(kind_)) {
         DestroyHeavy();
     }
-    kind_ = kind;
-    plain_ = plain;
+    kind_ = taken.kind_;
+    plain_ = taken.plain_;
+    if (IsHeavy(kind_)) {
+        MoveHeavy(taken);
+    }
     return *this;
 }
 
@@ -293,10 +277,7 @@ void Dynamic::Mismatch(const char* expected) const {
     throw std::invalid_argument(std::string(expected) + " expected, got " + KindName(kind_));
 }
 
-bool Dynamic::ToBool() const {
-    if (kind_ == Kind::Bool) {
-        return plain_.integer != 0;
-    }
+bool Dynamic::OtherBool() const {
     if (kind_ == Kind::Value) {
         if (value_.kind() == Platform::Value::Kind::Bool) {
             return value_.asBool();
@@ -305,10 +286,8 @@ bool Dynamic::ToBool() const {
     Mismatch("bool");
 }
 
-int64_t Dynamic::ToInt() const {
+int64_t Dynamic::OtherInt() const {
     switch (kind_) {
-        case Kind::Int:
-            return plain_.integer;
         case Kind::Number:
             return TruncateToInt(plain_.number);
         case Kind::Value:
@@ -322,19 +301,9 @@ int64_t Dynamic::ToInt() const {
     Mismatch("integer");
 }
 
-double Dynamic::ToNumber() const {
-    switch (kind_) {
-        case Kind::Int:
-            return static_cast<double>(plain_.integer);
-        case Kind::Number:
-            return plain_.number;
-        case Kind::Value:
-            if (value_.isNumber()) {
-                return value_.asNumber();
-            }
-            break;
-        default:
-            break;
+double Dynamic::OtherNumber() const {
+    if (kind_ == Kind::Value && value_.isNumber()) {
+        return value_.asNumber();
     }
     Mismatch("number");
 }

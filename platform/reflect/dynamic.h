@@ -45,8 +45,22 @@ class Dynamic final : public Source {
             MoveHeavy(other);
         }
     }
-    Dynamic& operator=(const Dynamic& other);
-    Dynamic& operator=(Dynamic&& other) noexcept;
+    Dynamic& operator=(const Dynamic& other) {
+        if (IsHeavy(kind_) || IsHeavy(other.kind_)) {
+            return AssignHeavy(other);
+        }
+        kind_ = other.kind_;
+        plain_ = other.plain_;
+        return *this;
+    }
+    Dynamic& operator=(Dynamic&& other) noexcept {
+        if (IsHeavy(kind_) || IsHeavy(other.kind_)) {
+            return AssignHeavy(std::move(other));
+        }
+        kind_ = other.kind_;
+        plain_ = other.plain_;
+        return *this;
+    }
     ~Dynamic() override {
         if (IsHeavy(kind_)) {
             DestroyHeavy();
@@ -81,9 +95,14 @@ class Dynamic final : public Source {
     const std::vector<Dynamic>& items() const;
 
     bool IsNull() const override { return kind_ == Kind::Null; }
-    bool ToBool() const override;
-    int64_t ToInt() const override;
-    double ToNumber() const override;
+    bool ToBool() const override { return kind_ == Kind::Bool ? plain_.integer != 0 : OtherBool(); }
+    int64_t ToInt() const override { return kind_ == Kind::Int ? plain_.integer : OtherInt(); }
+    double ToNumber() const override {
+        if (kind_ == Kind::Number) {
+            return plain_.number;
+        }
+        return kind_ == Kind::Int ? static_cast<double>(plain_.integer) : OtherNumber();
+    }
     std::string ToString() const override;
     glm::vec4 ToVector(int dimension) const override;
     Platform::Value ToValue() const override;
@@ -116,10 +135,16 @@ class Dynamic final : public Source {
 
     explicit Dynamic(Kind kind) : kind_(kind) {}
     static bool IsHeavy(Kind kind) { return kind >= Kind::String; }
+    Dynamic& AssignHeavy(const Dynamic& other);
+    Dynamic& AssignHeavy(Dynamic&& other) noexcept;
     // The member of `other`'s kind, made in this value (which holds none).
     void CopyHeavy(const Dynamic& other);
     void MoveHeavy(Dynamic& other) noexcept;
     void DestroyHeavy() noexcept;
+    // The conversions of the kinds other than the one each accessor reads at once.
+    bool OtherBool() const;
+    int64_t OtherInt() const;
+    double OtherNumber() const;
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
     const InstanceData* Held() const {

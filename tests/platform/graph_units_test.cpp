@@ -394,17 +394,20 @@ TEST_F(GraphUnitsTest, GraphVariablesReorderedByCodeAreStillFoundByName) {
     EXPECT_EQ(variables.GetInt("first"), 100);
 }
 
+// Hits the gauge of the machine's own object on every update.
+constexpr const char* kHitEveryFrame = R"({
+  "units": [
+    {"id": "update", "unit": "OnUpdate"},
+    {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
+  ],
+  "flow": [["update.trigger", "hit.enter"]]
+})";
+
 // An unfed target is the machine's own object: a member reaches its first live component of
 // the type, the next one once that is destroyed, and fails once there is none.
 TEST_F(GraphUnitsTest, AnUnfedTargetFollowsItsObjectsComponentsAsTheyGo) {
     auto* second = hero->AddComponent<Fixture::Gauge>();
-    Run(R"({
-      "units": [
-        {"id": "update", "unit": "OnUpdate"},
-        {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
-      ],
-      "flow": [["update.trigger", "hit.enter"]]
-    })");
+    Run(kHitEveryFrame);
     Tick(2);
     EXPECT_EQ(gauge->hits, 2);
     EXPECT_EQ(second->hits, 0);
@@ -446,13 +449,7 @@ TEST_F(GraphUnitsTest, TriggerCustomEventRaisesOnAnotherObjectsMachines) {
 }
 
 TEST_F(GraphUnitsTest, ACopiedMachineRunsItsFlowsOnTheCopy) {
-    Run(R"({
-      "units": [
-        {"id": "update", "unit": "OnUpdate"},
-        {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
-      ],
-      "flow": [["update.trigger", "hit.enter"]]
-    })");
+    Run(kHitEveryFrame);
     Tick(2);
     Platform::Entity* copy = world.Instantiate(*hero);
     auto* copyGauge = copy->GetComponent<Fixture::Gauge>();
