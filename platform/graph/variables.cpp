@@ -134,7 +134,8 @@ const Value& Variables::Get(std::string_view name) const {
 }
 
 const Value& Variables::Get(std::string_view name, int hint) const {
-    return Require(name, hint).value;
+    const Entry* entry = At(name, hint);
+    return entry ? entry->value : Get(name);
 }
 
 int Variables::GetInt(std::string_view name) const {
@@ -165,14 +166,19 @@ bool Variables::GetBool(std::string_view name) const {
 }
 
 const Value& Variables::Set(const std::string& name, Value value) {
-    return Set(name, std::move(value), -1);
-}
-
-const Value& Variables::Set(const std::string& name, Value value, int hint) {
-    Entry* entry = Find(name, hint);
+    Entry* entry = Find(name);
     if (!entry) {
         const auto type = TypeOfValue(value);
         return Assign(name, type, std::move(value)).value;
+    }
+    entry->value = Checked(name, entry->type, std::move(value));
+    return entry->value;
+}
+
+const Value& Variables::Set(const std::string& name, Value value, int hint) {
+    auto* entry = const_cast<Entry*>(At(name, hint));
+    if (!entry) {
+        return Set(name, std::move(value));
     }
     entry->value = Checked(name, entry->type, std::move(value));
     return entry->value;
@@ -201,11 +207,7 @@ std::vector<std::string> Variables::Names() const {
     return names;
 }
 
-const Variables::Entry* Variables::Find(std::string_view name, int hint) const {
-    if (hint >= 0 && static_cast<size_t>(hint) < entries_.size() &&
-        entries_[static_cast<size_t>(hint)].name == name) {
-        return &entries_[static_cast<size_t>(hint)];
-    }
+const Variables::Entry* Variables::Find(std::string_view name) const {
     for (const Entry& entry : entries_) {
         if (entry.name == name) {
             return &entry;
@@ -214,12 +216,20 @@ const Variables::Entry* Variables::Find(std::string_view name, int hint) const {
     return nullptr;
 }
 
-Variables::Entry* Variables::Find(std::string_view name, int hint) {
-    return const_cast<Entry*>(static_cast<const Variables*>(this)->Find(name, hint));
+const Variables::Entry* Variables::At(std::string_view name, int hint) const {
+    if (hint < 0 || static_cast<size_t>(hint) >= entries_.size()) {
+        return nullptr;
+    }
+    const Entry& entry = entries_[static_cast<size_t>(hint)];
+    return entry.name == name ? &entry : nullptr;
 }
 
-const Variables::Entry& Variables::Require(std::string_view name, int hint) const {
-    const Entry* entry = Find(name, hint);
+Variables::Entry* Variables::Find(std::string_view name) {
+    return const_cast<Entry*>(static_cast<const Variables*>(this)->Find(name));
+}
+
+const Variables::Entry& Variables::Require(std::string_view name) const {
+    const Entry* entry = Find(name);
     if (!entry) {
         throw std::out_of_range(fmt::format("no variable '{}' is defined", name));
     }
