@@ -8,6 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/transform.h"
 #include "platform/graph/flow.h"
+#include "platform/graph/graph_machine.h"
 
 namespace Platform::Graph {
 
@@ -30,26 +31,35 @@ Object* ObjectOf(const Reflect::Dynamic& target) {
     return value.asObject();
 }
 
+struct Part {
+    void* part;
+    Component* component;  // nullptr for the entity and its transform
+};
+
 // The part of `entity` that is a `declaring`: the entity, its transform or a component.
-void* PartOf(Entity& entity, const Reflect::TypeInfo& declaring) {
+Part FindPart(Entity& entity, const Reflect::TypeInfo& declaring) {
     const Reflect::TypeRef& type = *declaring.type;
     if (*type.type == typeid(Transform)) {
-        return &entity.transform();
+        return {&entity.transform(), nullptr};
     }
     if (type.fromObject) {
         if (void* itself = type.fromObject(&entity)) {
-            return itself;
+            return {itself, nullptr};
         }
         for (const auto& component : entity.components()) {
             if (component->destroying()) {
                 continue;
             }
             if (void* part = type.fromObject(component.get())) {
-                return part;
+                return {part, component.get()};
             }
         }
     }
     throw std::invalid_argument(fmt::format("'{}' has no {}", entity.name(), declaring.fullName));
+}
+
+void* PartOf(Entity& entity, const Reflect::TypeInfo& declaring) {
+    return FindPart(entity, declaring).part;
 }
 
 }  // namespace
@@ -71,7 +81,8 @@ Entity& TargetEntity(Flow& flow, const Reflect::Dynamic& target) {
 void* TargetInstance(Flow& flow, const Reflect::Dynamic& target,
                      const Reflect::TypeInfo& declaring) {
     if (target.IsNull()) {
-        return PartOf(flow.self(), declaring);
+        Entity& self = flow.self();
+        return flow.machine()->ownParts().Of(self, declaring);
     }
     if (Object* object = ObjectOf(target)) {
         const Reflect::TypeRef& type = *declaring.type;
@@ -92,6 +103,27 @@ void* TargetInstance(Flow& flow, const Reflect::Dynamic& target,
         throw std::invalid_argument("the target is null");
     }
     return instance;
+}
+
+void* OwnParts::Of(Entity& self, const Reflect::TypeInfo& declaring) {
+    for (Entry& entry : entries_) {
+        if (entry.declaring != &declaring) {
+            continue;
+        }
+        if (!entry.component.wasAssigned()) {
+            return entry.part;
+        }
+        if (Component* component = entry.component.get(); component && !component->destroying()) {
+            return entry.part;
+        }
+        Part found = FindPart(self, declaring);
+        entry.part = found.part;
+        entry.component = found.component;
+        return entry.part;
+    }
+    Part found = FindPart(self, declaring);
+    entries_.push_back({&declaring, found.part, found.component});
+    return found.part;
 }
 
 }  // namespace Platform::Graph

@@ -39,12 +39,19 @@ Task<void> ResumeAfter(Task<void> delay, std::shared_ptr<Flow> flow, int unit, i
 }  // namespace
 
 Flow::Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph)
-    : machine_(&machine), graph_(std::move(graph)) {
-    stored_.reserve(8);
+    : machine_(&machine),
+      graph_(std::move(graph)),
+      slots_(static_cast<size_t>(graph_->slotCount)),
+      isStored_(static_cast<size_t>(graph_->slotCount), 0) {
+    storedSlots_.reserve(8);
 }
 
 void Flow::Reset() {
-    stored_.clear();
+    for (int slot : storedSlots_) {
+        slots_[static_cast<size_t>(slot)] = Reflect::Dynamic();
+        isStored_[static_cast<size_t>(slot)] = 0;
+    }
+    storedSlots_.clear();
     frames_.clear();
     loops_.clear();
     steps_ = 0;
@@ -129,11 +136,12 @@ void Flow::Fail(int unit, std::exception_ptr error) {
 }
 
 Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
-    const Unit::Source& source = unit.source(input);
-    if (source.unit >= 0) {
-        return graph_->units[static_cast<size_t>(source.unit)]->Output(*this, source.output);
+    Reflect::Dynamic scratch;
+    const Reflect::Dynamic& value = Pull(unit, input, scratch);
+    if (&value == &scratch) {
+        return scratch;
     }
-    return source.literal;
+    return value;
 }
 
 const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
@@ -141,31 +149,22 @@ const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic
     if (source.unit < 0) {
         return source.literal;
     }
-    const Unit& from = *graph_->units[static_cast<size_t>(source.unit)];
-    if (const Reflect::Dynamic* held = from.HeldOutput(*this, source.output)) {
-        return *held;
-    }
-    scratch = from.Output(*this, source.output);
-    return scratch;
+    return graph_->units[static_cast<size_t>(source.unit)]->Evaluate(*this, source.output, scratch);
 }
 
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
-    int slot = unit.slotBase() + output;
-    for (auto& entry : stored_) {
-        if (entry.first == slot) {
-            entry.second = std::move(value);
-            return;
-        }
+    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    slots_[slot] = std::move(value);
+    if (!isStored_[slot]) {
+        isStored_[slot] = 1;
+        storedSlots_.push_back(static_cast<int>(slot));
     }
-    stored_.emplace_back(slot, std::move(value));
 }
 
 const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
-    int slot = unit.slotBase() + output;
-    for (const auto& entry : stored_) {
-        if (entry.first == slot) {
-            return entry.second;
-        }
+    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    if (isStored_[slot]) {
+        return slots_[slot];
     }
     throw std::logic_error(
         fmt::format("unit '{}' has not run in this flow, so its '{}' has no "

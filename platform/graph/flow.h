@@ -92,8 +92,11 @@ class Flow : public std::enable_shared_from_this<Flow> {
 
     Ref<GraphMachine> machine_;
     std::shared_ptr<const GraphDefinition> graph_;
-    // The outputs units stored in this run, by slot (few per run: a short list beats a table).
-    std::vector<std::pair<int, Reflect::Dynamic>> stored_;
+    // The outputs units stored in this run, by slot (GraphDefinition::slotCount of them), and
+    // which slots hold one, so a reset clears only those.
+    std::vector<Reflect::Dynamic> slots_;
+    std::vector<uint8_t> isStored_;
+    std::vector<int> storedSlots_;
     std::vector<Frame> frames_;
     std::vector<Loop> loops_;
     int64_t steps_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
+#include "platform/graph/entity_target.h"
 #include "platform/graph/graph_asset.h"
 #include "platform/graph/variables.h"
 #include "platform/reflect/markers.h"
@@ -32,6 +33,8 @@ class GraphMachine : public Component {
 
     // The variables of this machine's graph.
     Variables& variables() { return variables_; }
+    // The parts of this machine's object its units reach as their own object's.
+    QUORVEL_HIDDEN OwnParts& ownParts() { return ownParts_; }
 
     // Custom events raised from the flows of custom events, this many deep, are refused.
     static constexpr int kMaxEventDepth = 64;
@@ -57,6 +60,7 @@ class GraphMachine : public Component {
                                    const float* deltaTime);
 
     Variables variables_;
+    OwnParts ownParts_;
     // An ended flow kept for the next event, so frequent events do not allocate.
     std::shared_ptr<Flow> spare_;
     static inline uint64_t customEventsRaised_ = 0;

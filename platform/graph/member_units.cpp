@@ -73,7 +73,8 @@ void* MemberUnit::Self(Flow& flow) const {
     if (static_) {
         return nullptr;
     }
-    return TargetInstance(flow, flow.Pull(*this, target_), *declaring_);
+    Reflect::Dynamic scratch;
+    return TargetInstance(flow, flow.Pull(*this, target_, scratch), *declaring_);
 }
 
 void InvokeUnit::Define(const UnitSettings& settings) {
@@ -160,17 +161,13 @@ void GetMemberUnit::Define(const UnitSettings& settings) {
     AddValueOutput("value", PortType::From(*accessor.type, *registry_));
 }
 
-Reflect::Dynamic GetMemberUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& GetMemberUnit::Evaluate(Flow& flow, int output,
+                                                Reflect::Dynamic& scratch) const {
     (void)output;
     ResultSink result(registry_);
     get_(Self(flow), result);
-    return result.Take();
-}
-
-const Reflect::Dynamic* GetMemberUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
+    scratch = result.Take();
+    return scratch;
 }
 
 void SetMemberUnit::Define(const UnitSettings& settings) {

@@ -46,8 +46,8 @@ class InvokeUnit final : public MemberUnit {
 class GetMemberUnit final : public MemberUnit {
   public:
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 
   private:
     void (*get_)(void* self, Reflect::Sink& out) = nullptr;

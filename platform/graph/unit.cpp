@@ -62,12 +62,9 @@ Step Unit::Resume(Flow& flow, int state) {
     return Step::End();
 }
 
-Reflect::Dynamic Unit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& Unit::Evaluate(Flow& flow, int output, Reflect::Dynamic& scratch) const {
+    (void)scratch;
     return flow.Stored(*this, output);
-}
-
-const Reflect::Dynamic* Unit::HeldOutput(Flow& flow, int output) const {
-    return &flow.Stored(*this, output);
 }
 
 int Unit::AddControlInput(std::string name) {

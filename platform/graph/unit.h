@@ -83,11 +83,12 @@ class Unit {
     virtual Step Enter(Flow& flow, int input);
     // A branch run by Step::Call ended.
     virtual Step Resume(Flow& flow, int state);
-    // The value of value output `output`: by default what the unit stored in this flow.
-    virtual Reflect::Dynamic Output(Flow& flow, int output) const;
-    // The value of `output` where it is held already (what the unit stored, a literal), so a
-    // pull can read it in place; nullptr when it must be computed by Output.
-    virtual const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const;
+    // The value of value output `output` in this flow; by default what the unit stored. A
+    // value held already (stored, a literal) is returned in place; one computed now is written
+    // to `scratch`, which is returned. Valid until the flow's next Store or the next use of
+    // `scratch`.
+    virtual const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                             Reflect::Dynamic& scratch) const;
 
     // Set by the reader.
     const std::string& id() const { return id_; }

@@ -102,34 +102,12 @@ void LiteralUnit::Define(const UnitSettings& settings) {
     AddValueOutput("value", type);
 }
 
-Reflect::Dynamic LiteralUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& LiteralUnit::Evaluate(Flow& flow, int output,
+                                              Reflect::Dynamic& scratch) const {
     (void)flow;
     (void)output;
+    (void)scratch;
     return value_;
-}
-
-const Reflect::Dynamic* LiteralUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return &value_;
-}
-
-const Reflect::Dynamic* ArithmeticUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
-}
-
-const Reflect::Dynamic* CompareUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
-}
-
-const Reflect::Dynamic* LogicUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
 }
 
 void ArithmeticUnit::Define(const UnitSettings& settings) {
@@ -139,8 +117,14 @@ void ArithmeticUnit::Define(const UnitSettings& settings) {
     AddValueOutput("result");
 }
 
-Reflect::Dynamic ArithmeticUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& ArithmeticUnit::Evaluate(Flow& flow, int output,
+                                                 Reflect::Dynamic& scratch) const {
     (void)output;
+    scratch = Compute(flow);
+    return scratch;
+}
+
+Reflect::Dynamic ArithmeticUnit::Compute(Flow& flow) const {
     Reflect::Dynamic scratchA;
     Reflect::Dynamic scratchB;
     const Reflect::Dynamic& a = flow.Pull(*this, 0, scratchA);
@@ -202,8 +186,14 @@ void CompareUnit::Define(const UnitSettings& settings) {
     AddValueOutput("result", PortType::Of(PortType::Kind::Bool));
 }
 
-Reflect::Dynamic CompareUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& CompareUnit::Evaluate(Flow& flow, int output,
+                                              Reflect::Dynamic& scratch) const {
     (void)output;
+    scratch = Compute(flow);
+    return scratch;
+}
+
+Reflect::Dynamic CompareUnit::Compute(Flow& flow) const {
     Reflect::Dynamic scratchA;
     Reflect::Dynamic scratchB;
     const Reflect::Dynamic& a = flow.Pull(*this, 0, scratchA);
@@ -237,8 +227,14 @@ void LogicUnit::Define(const UnitSettings& settings) {
     AddValueOutput("result", PortType::Of(PortType::Kind::Bool));
 }
 
-Reflect::Dynamic LogicUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& LogicUnit::Evaluate(Flow& flow, int output,
+                                            Reflect::Dynamic& scratch) const {
     (void)output;
+    scratch = Compute(flow);
+    return scratch;
+}
+
+Reflect::Dynamic LogicUnit::Compute(Flow& flow) const {
     Reflect::Dynamic scratch;
     bool a = flow.Pull(*this, 0, scratch).ToBool();
     switch (op_) {

@@ -17,8 +17,8 @@ PortType LiteralType(simdjson::dom::element value);
 class LiteralUnit final : public Unit {
   public:
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 
   private:
     Reflect::Dynamic value_;
@@ -32,10 +32,12 @@ class ArithmeticUnit final : public Unit {
     enum class Op { Add, Subtract, Multiply, Divide, Modulo };
     explicit ArithmeticUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 
   private:
+    Reflect::Dynamic Compute(Flow& flow) const;
+
     Op op_;
 };
 
@@ -47,10 +49,12 @@ class CompareUnit final : public Unit {
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
     explicit CompareUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 
   private:
+    Reflect::Dynamic Compute(Flow& flow) const;
+
     Op op_;
 };
 
@@ -60,10 +64,12 @@ class LogicUnit final : public Unit {
     enum class Op { And, Or, Not };
     explicit LogicUnit(Op op) : op_(op) {}
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 
   private:
+    Reflect::Dynamic Compute(Flow& flow) const;
+
     Op op_;
 };
 

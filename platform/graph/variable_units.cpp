@@ -36,7 +36,8 @@ PortType VariableUnit::DefineVariable(const UnitSettings& settings) {
     name_ = settings.String("name");
     if (scope == "graph") {
         scope_ = VariableScope::Graph;
-        if (!settings.graphVariables().IsDefined(name_)) {
+        hint_ = settings.graphVariables().IndexOf(name_);
+        if (hint_ < 0) {
             throw UnitError("unknown graph variable '" + name_ + "'");
         }
         return PortTypeOf(settings.graphVariables().TypeOf(name_));
@@ -56,8 +57,10 @@ Variables& VariableUnit::VariablesOf(Flow& flow) const {
     switch (scope_) {
         case VariableScope::Graph:
             return flow.graphVariables();
-        case VariableScope::Object:
-            return ObjectVariables::Of(&TargetEntity(flow, flow.Pull(*this, target_)));
+        case VariableScope::Object: {
+            Reflect::Dynamic scratch;
+            return ObjectVariables::Of(&TargetEntity(flow, flow.Pull(*this, target_, scratch)));
+        }
         case VariableScope::Scene: {
             Entity& self = flow.self();
             SceneVariables* scene = SceneVariables::Active(self.world());
@@ -74,15 +77,11 @@ void GetVariableUnit::Define(const UnitSettings& settings) {
     AddValueOutput("value", DefineVariable(settings));
 }
 
-Reflect::Dynamic GetVariableUnit::Output(Flow& flow, int output) const {
+const Reflect::Dynamic& GetVariableUnit::Evaluate(Flow& flow, int output,
+                                                  Reflect::Dynamic& scratch) const {
     (void)output;
-    return ToDynamic(VariablesOf(flow).Get(name_));
-}
-
-const Reflect::Dynamic* GetVariableUnit::HeldOutput(Flow& flow, int output) const {
-    (void)flow;
-    (void)output;
-    return nullptr;
+    scratch = ToDynamic(VariablesOf(flow).Get(name_, hint()));
+    return scratch;
 }
 
 void SetVariableUnit::Define(const UnitSettings& settings) {
@@ -97,7 +96,7 @@ Step SetVariableUnit::Enter(Flow& flow, int input) {
     (void)input;
     Reflect::Dynamic scratch;
     Value value = flow.Pull(*this, value_, scratch).ToValue();
-    flow.Store(*this, 0, ToDynamic(VariablesOf(flow).Set(name_, std::move(value))));
+    flow.Store(*this, 0, ToDynamic(VariablesOf(flow).Set(name_, std::move(value), hint())));
     return Step::Go(0);
 }
 

@@ -20,18 +20,23 @@ class VariableUnit : public Unit {
     // Reads scope and name, declares "target" for the object scope; the port type.
     PortType DefineVariable(const UnitSettings& settings);
     Variables& VariablesOf(Flow& flow) const;
+    // Where the variable sits among the graph variables (a lookup hint; -1 for other scopes).
+    int hint() const { return hint_; }
 
     VariableScope scope_ = VariableScope::Graph;
     std::string name_;
     int target_ = -1;
+
+  private:
+    int hint_ = -1;
 };
 
 // "GetVariable": value output "value".
 class GetVariableUnit final : public VariableUnit {
   public:
     void Define(const UnitSettings& settings) override;
-    Reflect::Dynamic Output(Flow& flow, int output) const override;
-    const Reflect::Dynamic* HeldOutput(Flow& flow, int output) const override;
+    const Reflect::Dynamic& Evaluate(Flow& flow, int output,
+                                     Reflect::Dynamic& scratch) const override;
 };
 
 // "SetVariable": sets the variable to value input "value", keeps it as value output "value",

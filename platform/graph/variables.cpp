@@ -124,8 +124,18 @@ VariableType Variables::TypeOf(std::string_view name) const {
     return Require(name).type;
 }
 
+int Variables::IndexOf(std::string_view name) const {
+    const Entry* entry = Find(name);
+    return entry ? static_cast<int>(entry - entries_.data()) : -1;
+}
+
 const Value& Variables::Get(std::string_view name) const {
     return Require(name).value;
+}
+
+const Value& Variables::Get(std::string_view name, int hint) const {
+    const Entry* entry = At(name, hint);
+    return entry ? entry->value : Get(name);
 }
 
 int Variables::GetInt(std::string_view name) const {
@@ -165,6 +175,15 @@ const Value& Variables::Set(const std::string& name, Value value) {
     return entry->value;
 }
 
+const Value& Variables::Set(const std::string& name, Value value, int hint) {
+    auto* entry = const_cast<Entry*>(At(name, hint));
+    if (!entry) {
+        return Set(name, std::move(value));
+    }
+    entry->value = Checked(name, entry->type, std::move(value));
+    return entry->value;
+}
+
 bool Variables::Remove(std::string_view name) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& entry) { return entry.name == name; });
@@ -195,6 +214,14 @@ const Variables::Entry* Variables::Find(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+const Variables::Entry* Variables::At(std::string_view name, int hint) const {
+    if (hint < 0 || static_cast<size_t>(hint) >= entries_.size()) {
+        return nullptr;
+    }
+    const Entry& entry = entries_[static_cast<size_t>(hint)];
+    return entry.name == name ? &entry : nullptr;
 }
 
 Variables::Entry* Variables::Find(std::string_view name) {

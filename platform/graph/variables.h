@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/reflect/markers.h"
 
 namespace Platform::Graph {
 
@@ -41,10 +42,15 @@ class Variables {
     void DeclareAll(const std::vector<VariableDeclaration>& declarations);
 
     bool IsDefined(std::string_view name) const;
+    // The position of `name` among the variables, or -1: a hint for the Get and Set below,
+    // which then find it without a search while the variables keep their order (a stale hint
+    // only costs the search).
+    QUORVEL_HIDDEN int IndexOf(std::string_view name) const;
     // The type of a defined variable; throws std::out_of_range for an undefined one.
     VariableType TypeOf(std::string_view name) const;
     // The value of `name`; throws std::out_of_range naming it when it is not defined.
     const Value& Get(std::string_view name) const;
+    QUORVEL_HIDDEN const Value& Get(std::string_view name, int hint) const;
     // The value as an int, a float (single precision) or a bool; throws std::out_of_range when
     // undefined and std::invalid_argument when it holds another kind of value.
     int GetInt(std::string_view name) const;
@@ -55,6 +61,7 @@ class Variables {
     // Returns the value as stored (a float variable keeps single precision), valid until the
     // variables change.
     const Value& Set(const std::string& name, Value value);
+    QUORVEL_HIDDEN const Value& Set(const std::string& name, Value value, int hint);
     // Removes `name`; false when it was not defined.
     bool Remove(std::string_view name);
     void Clear();
@@ -71,6 +78,8 @@ class Variables {
     };
     Entry& Assign(const std::string& name, VariableType type, Value value);
     const Entry* Find(std::string_view name) const;
+    // The entry at `hint` when it is `name`'s, else nullptr.
+    const Entry* At(std::string_view name, int hint) const;
     Entry* Find(std::string_view name);
     const Entry& Require(std::string_view name) const;
 

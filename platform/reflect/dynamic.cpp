@@ -35,40 +35,155 @@ std::string ShownName(const Registry* registry, const TypeRef& type) {
 
 }  // namespace
 
+Dynamic& Dynamic::AssignHeavy(const Dynamic& other) {
+    if (this != &other) {
+        // Through a copy: `other` may live inside this value.
+        Dynamic copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Dynamic& Dynamic::AssignHeavy(Dynamic&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    // Taken first: `other` may live inside this value.
+    Dynamic taken(std::move(other));
+    if (IsHeavy(kind_)) {
+        DestroyHeavy();
+    }
+    kind_ = taken.kind_;
+    plain_ = taken.plain_;
+    if (IsHeavy(kind_)) {
+        MoveHeavy(taken);
+    }
+    return *this;
+}
+
+void Dynamic::CopyHeavy(const Dynamic& other) {
+    switch (other.kind_) {
+        case Kind::String:
+            new (&string_) std::string(other.string_);
+            break;
+        case Kind::Vector:
+            vector_ = other.vector_;
+            break;
+        case Kind::Value:
+            new (&value_) Platform::Value(other.value_);
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            new (&held_) InstanceData(other.held_);
+            break;
+        case Kind::List:
+        case Kind::Map:
+            new (&items_) std::vector<Dynamic>(other.items_);
+            break;
+        case Kind::Callable:
+            new (&callable_) std::shared_ptr<Platform::Reflect::Callable>(other.callable_);
+            break;
+        case Kind::Bytes:
+            new (&bytes_) std::vector<uint8_t>(other.bytes_);
+            break;
+        default:
+            break;
+    }
+}
+
+void Dynamic::MoveHeavy(Dynamic& other) noexcept {
+    switch (other.kind_) {
+        case Kind::String:
+            new (&string_) std::string(std::move(other.string_));
+            break;
+        case Kind::Vector:
+            vector_ = other.vector_;
+            break;
+        case Kind::Value:
+            new (&value_) Platform::Value(std::move(other.value_));
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            new (&held_) InstanceData(std::move(other.held_));
+            break;
+        case Kind::List:
+        case Kind::Map:
+            new (&items_) std::vector<Dynamic>(std::move(other.items_));
+            break;
+        case Kind::Callable:
+            new (&callable_)
+                std::shared_ptr<Platform::Reflect::Callable>(std::move(other.callable_));
+            break;
+        case Kind::Bytes:
+            new (&bytes_) std::vector<uint8_t>(std::move(other.bytes_));
+            break;
+        default:
+            break;
+    }
+}
+
+void Dynamic::DestroyHeavy() noexcept {
+    switch (kind_) {
+        case Kind::String:
+            string_.~basic_string();
+            break;
+        case Kind::Value:
+            value_.~Value();
+            break;
+        case Kind::Instance:
+        case Kind::Shared:
+            held_.~InstanceData();
+            break;
+        case Kind::List:
+        case Kind::Map:
+            items_.~vector();
+            break;
+        case Kind::Callable:
+            callable_.~shared_ptr();
+            break;
+        case Kind::Bytes:
+            bytes_.~vector();
+            break;
+        default:
+            break;
+    }
+}
+
 Dynamic Dynamic::Bool(bool value) {
     Dynamic d(Kind::Bool);
-    d.bool_ = value;
+    d.plain_.integer = value ? 1 : 0;
     return d;
 }
 
 Dynamic Dynamic::Int(int64_t value) {
     Dynamic d(Kind::Int);
-    d.int_ = value;
+    d.plain_.integer = value;
     return d;
 }
 
 Dynamic Dynamic::Number(double value) {
     Dynamic d(Kind::Number);
-    d.number_ = value;
+    d.plain_.number = value;
     return d;
 }
 
 Dynamic Dynamic::String(std::string value) {
-    Dynamic d(Kind::String);
-    d.string_ = std::move(value);
+    Dynamic d;
+    new (&d.string_) std::string(std::move(value));
+    d.kind_ = Kind::String;
     return d;
 }
 
 Dynamic Dynamic::Vector(const glm::vec4& value, int dimension) {
     Dynamic d(Kind::Vector);
-    d.vector_ = value;
-    d.dimension_ = dimension;
+    d.vector_ = {{value.x, value.y, value.z, value.w}, dimension};
     return d;
 }
 
 Dynamic Dynamic::FromValue(Platform::Value value) {
-    Dynamic d(Kind::Value);
-    d.value_ = std::move(value);
+    Dynamic d;
+    new (&d.value_) Platform::Value(std::move(value));
+    d.kind_ = Kind::Value;
     return d;
 }
 
@@ -78,20 +193,19 @@ Dynamic Dynamic::Instance(void* instance, const TypeRef& type, Lifetime lifetime
     if (!instance) {
         return d;
     }
-    d.kind_ = Kind::Instance;
-    d.type_ = &type;
-    d.registry_ = registry;
-    d.instance_ = instance;
+    InstanceData data{instance, &type, nullptr, registry};
     if (lifetime == Lifetime::Temporary && type.copy) {
-        d.instance_ = type.copy(instance);
+        data.instance = type.copy(instance);
         lifetime = Lifetime::Owned;
     }
     if (lifetime == Lifetime::Owned) {
         if (!type.destroy) {
             throw std::logic_error("cannot own an instance of " + ShownName(registry, type));
         }
-        d.owner_ = std::shared_ptr<void>(d.instance_, type.destroy);
+        data.owner = std::shared_ptr<void>(data.instance, type.destroy);
     }
+    new (&d.held_) InstanceData(std::move(data));
+    d.kind_ = Kind::Instance;
     return d;
 }
 
@@ -100,16 +214,16 @@ Dynamic Dynamic::Shared(std::shared_ptr<void> instance, const TypeRef& type) {
     if (!instance) {
         return d;
     }
+    void* pointer = instance.get();
+    new (&d.held_) InstanceData{pointer, &type, std::move(instance), nullptr};
     d.kind_ = Kind::Shared;
-    d.type_ = &type;
-    d.instance_ = instance.get();
-    d.owner_ = std::move(instance);
     return d;
 }
 
 Dynamic Dynamic::List(std::vector<Dynamic> elements) {
-    Dynamic d(Kind::List);
-    d.items_ = std::move(elements);
+    Dynamic d;
+    new (&d.items_) std::vector<Dynamic>(std::move(elements));
+    d.kind_ = Kind::List;
     return d;
 }
 
@@ -117,8 +231,8 @@ Dynamic Dynamic::Map(std::vector<Dynamic> keysAndValues) {
     if (keysAndValues.size() % 2 != 0) {
         throw std::invalid_argument("a map needs a value for every key");
     }
-    Dynamic d(Kind::Map);
-    d.items_ = std::move(keysAndValues);
+    Dynamic d = List(std::move(keysAndValues));
+    d.kind_ = Kind::Map;
     return d;
 }
 
@@ -127,37 +241,55 @@ Dynamic Dynamic::FromCallable(std::shared_ptr<Platform::Reflect::Callable> calla
     if (!callable) {
         return d;
     }
+    new (&d.callable_) std::shared_ptr<Platform::Reflect::Callable>(std::move(callable));
     d.kind_ = Kind::Callable;
-    d.callable_ = std::move(callable);
     return d;
 }
 
 Dynamic Dynamic::Bytes(std::vector<uint8_t> bytes) {
-    Dynamic d(Kind::Bytes);
-    d.bytes_ = std::move(bytes);
+    Dynamic d;
+    new (&d.bytes_) std::vector<uint8_t>(std::move(bytes));
+    d.kind_ = Kind::Bytes;
     return d;
+}
+
+void* Dynamic::instance() const {
+    const InstanceData* held = Held();
+    return held ? held->instance : nullptr;
+}
+
+const TypeRef* Dynamic::instanceType() const {
+    const InstanceData* held = Held();
+    return held ? held->type : nullptr;
+}
+
+const std::shared_ptr<Platform::Reflect::Callable>& Dynamic::callable() const {
+    static const std::shared_ptr<Platform::Reflect::Callable> none;
+    return kind_ == Kind::Callable ? callable_ : none;
+}
+
+const std::vector<Dynamic>& Dynamic::items() const {
+    static const std::vector<Dynamic> none;
+    return kind_ == Kind::List || kind_ == Kind::Map ? items_ : none;
 }
 
 void Dynamic::Mismatch(const char* expected) const {
     throw std::invalid_argument(std::string(expected) + " expected, got " + KindName(kind_));
 }
 
-bool Dynamic::ToBool() const {
-    if (kind_ == Kind::Bool) {
-        return bool_;
-    }
-    if (kind_ == Kind::Value && value_.kind() == Platform::Value::Kind::Bool) {
-        return value_.asBool();
+bool Dynamic::OtherBool() const {
+    if (kind_ == Kind::Value) {
+        if (value_.kind() == Platform::Value::Kind::Bool) {
+            return value_.asBool();
+        }
     }
     Mismatch("bool");
 }
 
-int64_t Dynamic::ToInt() const {
+int64_t Dynamic::OtherInt() const {
     switch (kind_) {
-        case Kind::Int:
-            return int_;
         case Kind::Number:
-            return TruncateToInt(number_);
+            return TruncateToInt(plain_.number);
         case Kind::Value:
             if (value_.isNumber()) {
                 return value_.asInt();
@@ -169,19 +301,9 @@ int64_t Dynamic::ToInt() const {
     Mismatch("integer");
 }
 
-double Dynamic::ToNumber() const {
-    switch (kind_) {
-        case Kind::Int:
-            return static_cast<double>(int_);
-        case Kind::Number:
-            return number_;
-        case Kind::Value:
-            if (value_.isNumber()) {
-                return value_.asNumber();
-            }
-            break;
-        default:
-            break;
+double Dynamic::OtherNumber() const {
+    if (kind_ == Kind::Value && value_.isNumber()) {
+        return value_.asNumber();
     }
     Mismatch("number");
 }
@@ -190,17 +312,20 @@ std::string Dynamic::ToString() const {
     if (kind_ == Kind::String) {
         return string_;
     }
-    if (kind_ == Kind::Value && value_.kind() == Platform::Value::Kind::String) {
-        return value_.asString();
+    if (kind_ == Kind::Value) {
+        if (value_.kind() == Platform::Value::Kind::String) {
+            return value_.asString();
+        }
     }
     Mismatch("string");
 }
 
 glm::vec4 Dynamic::ToVector(int dimension) const {
-    if (kind_ != Kind::Vector || dimension_ < dimension) {
+    if (kind_ != Kind::Vector || vector_.dimension < dimension) {
         Mismatch("vector");
     }
-    return vector_;
+    const float* c = vector_.components;
+    return {c[0], c[1], c[2], c[3]};
 }
 
 Platform::Value Dynamic::ToValue() const {
@@ -208,20 +333,22 @@ Platform::Value Dynamic::ToValue() const {
         case Kind::Null:
             return {};
         case Kind::Bool:
-            return bool_;
+            return plain_.integer != 0;
         case Kind::Int:
-            return TruncateToInt(static_cast<double>(int_));
+            return TruncateToInt(static_cast<double>(plain_.integer));
         case Kind::Number:
-            return number_;
+            return plain_.number;
         case Kind::String:
             return string_;
         case Kind::Value:
             return value_;
-        case Kind::Instance:
-            if (type_->toObject) {
-                return type_->toObject(instance_);
+        case Kind::Instance: {
+            const InstanceData& held = *Held();
+            if (held.type->toObject) {
+                return held.type->toObject(held.instance);
             }
             break;
+        }
         default:
             break;
     }
@@ -235,52 +362,54 @@ void* Dynamic::ToInstance(const TypeRef& type) const {
     if (kind_ == Kind::Value && type.fromObject) {
         return value_.isNull() ? nullptr : type.fromObject(value_.asObject());
     }
-    if (kind_ != Kind::Instance && kind_ != Kind::Shared) {
+    const InstanceData* held = Held();
+    if (!held) {
         Mismatch("instance");
     }
-    if (*type_->type == *type.type) {
-        return instance_;
+    if (*held->type->type == *type.type) {
+        return held->instance;
     }
-    if (type.fromObject && type_->toObject) {
-        if (void* cast = type.fromObject(type_->toObject(instance_))) {
+    if (type.fromObject && held->type->toObject) {
+        if (void* cast = type.fromObject(held->type->toObject(held->instance))) {
             return cast;
         }
-    } else if (registry_) {
-        const TypeInfo* from = registry_->Find(*type_);
-        const TypeInfo* to = registry_->Find(type);
+    } else if (held->registry) {
+        const TypeInfo* from = held->registry->Find(*held->type);
+        const TypeInfo* to = held->registry->Find(type);
         if (from && to && from->IsDerivedFrom(*to)) {
-            return from->Upcast(instance_, *to);
+            return from->Upcast(held->instance, *to);
         }
     }
-    throw std::invalid_argument("an instance of " + ShownName(registry_, type) + " expected, got " +
-                                ShownName(registry_, *type_));
+    throw std::invalid_argument("an instance of " + ShownName(held->registry, type) +
+                                " expected, got " + ShownName(held->registry, *held->type));
 }
 
 std::shared_ptr<void> Dynamic::ToShared(const TypeRef& type) const {
     if (kind_ == Kind::Null) {
         return nullptr;
     }
-    if (kind_ != Kind::Shared || *type_->type != *type.type) {
+    if (kind_ != Kind::Shared || *Held()->type->type != *type.type) {
         Mismatch("shared instance");
     }
-    return owner_;
+    return Held()->owner;
 }
 
 size_t Dynamic::Length() const {
     if (kind_ == Kind::List) {
-        return items_.size();
+        return items().size();
     }
     if (kind_ == Kind::Map) {
-        return items_.size() / 2;
+        return items().size() / 2;
     }
     Mismatch("list or map");
 }
 
 const Dynamic& Dynamic::Item(size_t index) const {
-    if (index >= items_.size()) {
+    const std::vector<Dynamic>& all = items();
+    if (index >= all.size()) {
         throw std::out_of_range("element " + std::to_string(index) + " out of range");
     }
-    return items_[index];
+    return all[index];
 }
 
 const Source& Dynamic::Element(size_t index) const {
@@ -311,7 +440,7 @@ std::shared_ptr<Platform::Reflect::Callable> Dynamic::ToCallable(const Signature
     if (kind_ != Kind::Callable) {
         Mismatch("callable");
     }
-    return callable_;
+    return callable();
 }
 
 std::vector<uint8_t> Dynamic::ToBytes() const {

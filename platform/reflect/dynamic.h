@@ -34,7 +34,39 @@ class Dynamic final : public Source {
         Bytes
     };
 
-    Dynamic() = default;
+    Dynamic() {}
+    Dynamic(const Dynamic& other) : Source(other), kind_(other.kind_), plain_(other.plain_) {
+        if (IsHeavy(kind_)) {
+            CopyHeavy(other);
+        }
+    }
+    Dynamic(Dynamic&& other) noexcept : Source(other), kind_(other.kind_), plain_(other.plain_) {
+        if (IsHeavy(kind_)) {
+            MoveHeavy(other);
+        }
+    }
+    Dynamic& operator=(const Dynamic& other) {
+        if (IsHeavy(kind_) || IsHeavy(other.kind_)) {
+            return AssignHeavy(other);
+        }
+        kind_ = other.kind_;
+        plain_ = other.plain_;
+        return *this;
+    }
+    Dynamic& operator=(Dynamic&& other) noexcept {
+        if (IsHeavy(kind_) || IsHeavy(other.kind_)) {
+            return AssignHeavy(std::move(other));
+        }
+        kind_ = other.kind_;
+        plain_ = other.plain_;
+        return *this;
+    }
+    ~Dynamic() override {
+        if (IsHeavy(kind_)) {
+            DestroyHeavy();
+        }
+    }
+
     static Dynamic Bool(bool value);
     static Dynamic Int(int64_t value);
     static Dynamic Number(double value);
@@ -54,15 +86,23 @@ class Dynamic final : public Source {
     static Dynamic Bytes(std::vector<uint8_t> bytes);
 
     Kind kind() const { return kind_; }
-    void* instance() const { return instance_; }
-    const TypeRef* instanceType() const { return type_; }
-    const std::shared_ptr<Platform::Reflect::Callable>& callable() const { return callable_; }
-    const std::vector<Dynamic>& items() const { return items_; }
+    // Instance and Shared: the instance and its type; nullptr for other kinds.
+    void* instance() const;
+    const TypeRef* instanceType() const;
+    // Callable: the callable; an empty pointer for other kinds.
+    const std::shared_ptr<Platform::Reflect::Callable>& callable() const;
+    // List: the elements; Map: keys and values alternating; empty for other kinds.
+    const std::vector<Dynamic>& items() const;
 
     bool IsNull() const override { return kind_ == Kind::Null; }
-    bool ToBool() const override;
-    int64_t ToInt() const override;
-    double ToNumber() const override;
+    bool ToBool() const override { return kind_ == Kind::Bool ? plain_.integer != 0 : OtherBool(); }
+    int64_t ToInt() const override { return kind_ == Kind::Int ? plain_.integer : OtherInt(); }
+    double ToNumber() const override {
+        if (kind_ == Kind::Number) {
+            return plain_.number;
+        }
+        return kind_ == Kind::Int ? static_cast<double>(plain_.integer) : OtherNumber();
+    }
     std::string ToString() const override;
     glm::vec4 ToVector(int dimension) const override;
     Platform::Value ToValue() const override;
@@ -77,25 +117,53 @@ class Dynamic final : public Source {
     std::vector<uint8_t> ToBytes() const override;
 
   private:
+    struct VectorData {
+        float components[4];
+        int dimension;
+    };
+    struct InstanceData {
+        void* instance;
+        const TypeRef* type;
+        std::shared_ptr<void> owner;  // keeps Owned, copied and Shared instances alive
+        const Registry* registry;
+    };
+    // What bools (0 or 1), ints and numbers hold: one word, copied as it was written.
+    union Plain {
+        int64_t integer;
+        double number;
+    };
+
     explicit Dynamic(Kind kind) : kind_(kind) {}
+    static bool IsHeavy(Kind kind) { return kind >= Kind::String; }
+    Dynamic& AssignHeavy(const Dynamic& other);
+    Dynamic& AssignHeavy(Dynamic&& other) noexcept;
+    // The member of `other`'s kind, made in this value (which holds none).
+    void CopyHeavy(const Dynamic& other);
+    void MoveHeavy(Dynamic& other) noexcept;
+    void DestroyHeavy() noexcept;
+    // The conversions of the kinds other than the one each accessor reads at once.
+    bool OtherBool() const;
+    int64_t OtherInt() const;
+    double OtherNumber() const;
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
+    const InstanceData* Held() const {
+        return kind_ == Kind::Instance || kind_ == Kind::Shared ? &held_ : nullptr;
+    }
 
+    // Only the member of the kind is alive, so copying a number copies a number: graphs copy
+    // values on every pull.
     Kind kind_ = Kind::Null;
-    bool bool_ = false;
-    int64_t int_ = 0;
-    double number_ = 0;
-    std::string string_;
-    glm::vec4 vector_{0};
-    int dimension_ = 0;
-    Platform::Value value_;
-    void* instance_ = nullptr;
-    const TypeRef* type_ = nullptr;
-    std::shared_ptr<void> owner_;  // keeps Owned, copied and Shared instances alive
-    const Registry* registry_ = nullptr;
-    std::vector<Dynamic> items_;
-    std::shared_ptr<Platform::Reflect::Callable> callable_;
-    std::vector<uint8_t> bytes_;
+    Plain plain_{};
+    union {
+        std::string string_;          // String
+        VectorData vector_;           // Vector
+        Platform::Value value_;       // Value
+        InstanceData held_;           // Instance, Shared
+        std::vector<Dynamic> items_;  // List, Map (keys and values alternating)
+        std::shared_ptr<Platform::Reflect::Callable> callable_;  // Callable
+        std::vector<uint8_t> bytes_;                             // Bytes
+    };
 };
 
 // A Sink that builds one Dynamic.

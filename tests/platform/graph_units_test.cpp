@@ -371,6 +371,57 @@ TEST_F(GraphUnitsTest, AnIntGraphVariableRefusesAFloatAtRunTime) {
     EXPECT_TRUE(log.Contains("variable 'count' is int; it cannot hold 0.5"));
 }
 
+// Graph variables are found by name even when code on the machine reorders them.
+TEST_F(GraphUnitsTest, GraphVariablesReorderedByCodeAreStillFoundByName) {
+    auto* machine = Run(R"({
+      "variables": [{"name": "first", "type": "int"}, {"name": "second", "type": "int"}],
+      "units": [
+        {"id": "update", "unit": "OnUpdate"},
+        {"id": "get", "unit": "GetVariable", "name": "second"},
+        {"id": "next", "unit": "Add", "inputs": {"b": 1}},
+        {"id": "set", "unit": "SetVariable", "name": "second"}
+      ],
+      "flow": [["update.trigger", "set.enter"]],
+      "data": [["get.value", "next.a"], ["next.result", "set.value"]]
+    })");
+    Tick();
+    Platform::Graph::Variables& variables = machine->variables();
+    variables.Remove("first");
+    variables.Declare("first", Platform::Graph::VariableType::Int, 100);
+    ASSERT_EQ(variables.Names(), (std::vector<std::string>{"second", "first"}));
+    Tick(2);
+    EXPECT_EQ(variables.GetInt("second"), 3);
+    EXPECT_EQ(variables.GetInt("first"), 100);
+}
+
+// Hits the gauge of the machine's own object on every update.
+constexpr const char* kHitEveryFrame = R"({
+  "units": [
+    {"id": "update", "unit": "OnUpdate"},
+    {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
+  ],
+  "flow": [["update.trigger", "hit.enter"]]
+})";
+
+// An unfed target is the machine's own object: a member reaches its first live component of
+// the type, the next one once that is destroyed, and fails once there is none.
+TEST_F(GraphUnitsTest, AnUnfedTargetFollowsItsObjectsComponentsAsTheyGo) {
+    auto* second = hero->AddComponent<Fixture::Gauge>();
+    Run(kHitEveryFrame);
+    Tick(2);
+    EXPECT_EQ(gauge->hits, 2);
+    EXPECT_EQ(second->hits, 0);
+    world.DestroyImmediate(gauge);
+    Tick();
+    EXPECT_EQ(second->hits, 1);
+    world.DestroyImmediate(second);
+    Tick();
+    EXPECT_TRUE(log.Contains("unit 'hit' (Invoke) failed: 'Hero' has no Fixture::Gauge"));
+    auto* third = hero->AddComponent<Fixture::Gauge>();
+    Tick();
+    EXPECT_EQ(third->hits, 1);
+}
+
 TEST_F(GraphUnitsTest, TriggerCustomEventRaisesOnAnotherObjectsMachines) {
     Platform::Entity* listener = world.CreateEntity("Listener");
     auto* listenerGauge = listener->AddComponent<Fixture::Gauge>();
@@ -398,13 +449,7 @@ TEST_F(GraphUnitsTest, TriggerCustomEventRaisesOnAnotherObjectsMachines) {
 }
 
 TEST_F(GraphUnitsTest, ACopiedMachineRunsItsFlowsOnTheCopy) {
-    Run(R"({
-      "units": [
-        {"id": "update", "unit": "OnUpdate"},
-        {"id": "hit", "unit": "Invoke", "type": "Fixture::Gauge", "member": "Hit", "arguments": 0}
-      ],
-      "flow": [["update.trigger", "hit.enter"]]
-    })");
+    Run(kHitEveryFrame);
     Tick(2);
     Platform::Entity* copy = world.Instantiate(*hero);
     auto* copyGauge = copy->GetComponent<Fixture::Gauge>();

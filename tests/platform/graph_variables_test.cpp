@@ -80,6 +80,28 @@ TEST(GraphVariablesTest, ReadingAnUndefinedOrMistypedVariableFails) {
     EXPECT_FLOAT_EQ(variables.GetFloat("spearNextAtk"), 2.5f);
 }
 
+// A position from IndexOf finds its variable directly; once the variables are reordered it is
+// only a hint, and the lookup falls back to the name.
+TEST(GraphVariablesTest, AStaleHintStillFindsTheVariableByName) {
+    Variables variables;
+    variables.Declare("a", VariableType::Int, 1);
+    variables.Declare("b", VariableType::Int, 2);
+    int hint = variables.IndexOf("b");
+    EXPECT_EQ(hint, 1);
+    EXPECT_EQ(variables.IndexOf("missing"), -1);
+    EXPECT_EQ(variables.Get("b", hint), Value(2));
+
+    variables.Remove("a");
+    variables.Set("a", Value(3));  // now "b", "a"
+    EXPECT_EQ(variables.Get("b", hint), Value(2));
+    EXPECT_EQ(variables.Set("b", Value(5), hint), Value(5));
+    EXPECT_EQ(variables.GetInt("a"), 3);
+    EXPECT_EQ(variables.GetInt("b"), 5);
+    EXPECT_EQ(variables.Get("a", 99), Value(3));
+    EXPECT_THROW(variables.Get("missing", 0), std::out_of_range);
+    EXPECT_THROW(variables.Set("b", Value("text"), 0), std::invalid_argument);
+}
+
 TEST(GraphVariablesTest, ObjectVariablesComeOnFirstUseAndDeclareTheirDeclarations) {
     Platform::World world;
     Platform::LogCapture log;
