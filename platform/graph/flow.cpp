@@ -153,7 +153,7 @@ const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic
 }
 
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
-    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    const size_t slot = static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
     slots_[slot] = std::move(value);
     if (!isStored_[slot]) {
         isStored_[slot] = 1;
@@ -162,7 +162,7 @@ void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
 }
 
 const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
-    auto slot = static_cast<size_t>(unit.slotBase() + output);
+    const size_t slot = static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
     if (isStored_[slot]) {
         return slots_[slot];
     }

@@ -98,7 +98,9 @@ TEST_F(RegionTest, TravelCountLimitsTheEventsToTheMostRecentlyEntered) {
         Enemy("e" + std::to_string(i), {5, 0});
     }
     for (int i = 1; i <= 5; ++i) {  // e1 enters first, e5 last
-        world.Find("e" + std::to_string(i))->transform().setPosition({0, 0.1f * i, 0});
+        world.Find("e" + std::to_string(i))
+            ->transform()
+            .setPosition({0, 0.1f * static_cast<float>(i), 0});
         Run(0.1f);
     }
     region->travalCount = 2;

@@ -223,7 +223,7 @@ TEST(DynamicTest, BorrowedInstanceIsNeverFreed) {
     Counted source{3};
     {
         Dynamic borrowed = Dynamic::Instance(&source, CountedType(), Lifetime::Borrowed);
-        Dynamic copy = borrowed;
+        Dynamic copy = borrowed;  // NOLINT(performance-unnecessary-copy-initialization)
         EXPECT_EQ(copy.ToInstance(CountedType()), &source);
     }
     EXPECT_EQ(Counted::alive, 0);

@@ -112,7 +112,7 @@ TEST(FunctionTest, AnOverAlignedCallableIsCalledAtItsAlignment) {
         uintptr_t operator()() const { return reinterpret_cast<uintptr_t>(this) % 64 + value; }
     };
     Function<uintptr_t()> wide = Wide{};
-    Function<uintptr_t()> copy = wide;
+    Function<uintptr_t()> copy = wide;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_EQ(wide(), 3u);
     EXPECT_EQ(copy(), 3u);
 }

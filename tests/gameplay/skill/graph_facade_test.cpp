@@ -153,7 +153,6 @@ TEST_F(GraphFacadeTest,
 
 TEST_F(GraphFacadeTest, AGraphVariableIsOnTheBulletBeforeItStarts) {
     gun->Init(10101);
-    std::optional<float> seenAtStart;
     facade->CreateBulletWithGraphVar(10101, glm::vec3(2, 0, 0), "power", 2.5f);
     facade->CreateBulletDirWithGraphVar(10101, glm::vec3(0), glm::vec3(0, 1, 0), "power", 4);
     Settle();
