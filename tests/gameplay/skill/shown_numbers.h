@@ -65,6 +65,12 @@ class NumbersWorld : public World {
         World::SetUp();
         shown.Make(this->world, *this->env);
     }
+    // Numbers asked for in the last frames finish loading before the world ends: a world that
+    // ends under a pending pool load keeps the load's waiters.
+    void TearDown() override {
+        this->Tick(3);
+        World::TearDown();
+    }
 
     ShownNumbers shown;
 };
