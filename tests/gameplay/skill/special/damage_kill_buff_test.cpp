@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -702,36 +703,40 @@ TEST_F(SpecialWorld, SlowDownHoldsWhileTheEnemyIsInsideAndEndsWithTheZone) {
     EXPECT_FLOAT_EQ(enemy->move->moveSpeed().value_or(-1), base);
 }
 
-// A listener ahead of the zone's own that destroys the zone on a touch: the zone's component,
-// destroyed with it, is not called for that touch.
-TEST_F(SpecialWorld, AZoneDestroyedByAnEarlierEnterListenerLeavesItsComponentUncalled) {
-    Live* enemy = Target(1, {5, 3});
-    ASSERT_NE(enemy, nullptr);
-    Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [this](Platform::Entity& z) {
-        Platform::Entity* zone = &z;
-        z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
-            [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+// A zone over an enemy whose first enter listener destroys the zone, with `add` adding the
+// component under test after it; the zone is gone once the enemy has been touched.
+class DestroyedZoneTest : public SpecialWorld {
+  protected:
+    Live* TouchAndDestroy(const std::function<void(Platform::Entity&)>& add) {
+        Live* enemy = Target(1, {5, 3});
+        Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [&](Platform::Entity& z) {
+            Platform::Entity* zone = &z;
+            z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
+                [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+            add(z);
+        });
+        TickSeconds(0.15f);
+        EXPECT_EQ(world.Find("Zone"), nullptr);
+        return enemy;
+    }
+};
+
+// The zone's component, destroyed with it, is not called for that touch.
+TEST_F(DestroyedZoneTest, ASpecialComponentOnTheZoneIsNotCalled) {
+    Live* enemy = TouchAndDestroy([](Platform::Entity& z) {
         z.AddComponent<SlowDownOnStay>([](SlowDownOnStay& s) { s.percent = 30; });
     });
-    TickSeconds(0.15f);
-    EXPECT_EQ(world.Find("Zone"), nullptr);
+    ASSERT_NE(enemy, nullptr);
     EXPECT_TRUE(enemy->move->speedMods.empty());
 }
 
-// The same for the plain bullet's region tag: its enter handler is not called on a zone an
-// earlier listener destroyed.
-TEST_F(SpecialWorld, ARegionTagOnAZoneDestroyedByAnEarlierEnterListenerIsNotCalled) {
-    Live* enemy = Target(1, {5, 3});
-    ASSERT_NE(enemy, nullptr);
-    Zone({5, 3}, 2, Platform::LayerBit(BattleTest::kEnemyLayer), [this](Platform::Entity& z) {
-        Platform::Entity* zone = &z;
-        z.GetComponent<GamePlay::Func::Region>()->OnEnterRegion +=
-            [this, zone](Platform::Ref<Platform::Collider2D>) { world.DestroyImmediate(zone); };
+// The same for the plain bullet's region tag.
+TEST_F(DestroyedZoneTest, ARegionTagOnTheZoneIsNotCalled) {
+    Live* enemy = TouchAndDestroy([](Platform::Entity& z) {
         z.AddComponent<Quorvel::Skill::Func::Bullet::RegionTag>(
             [](Quorvel::Skill::Func::Bullet::RegionTag& t) { t.buffId = kShock; });
     });
-    TickSeconds(0.15f);
-    EXPECT_EQ(world.Find("Zone"), nullptr);
+    ASSERT_NE(enemy, nullptr);
     EXPECT_FALSE(enemy->buffTarget->HasBuff("Shock"));
 }
 
