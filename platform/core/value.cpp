@@ -26,25 +26,6 @@ Value::Value(std::shared_ptr<BoxedObject> boxed) {
     }
 }
 
-Value::Kind Value::kind() const {
-    switch (data_.index()) {
-        case 1:
-            return Kind::Bool;
-        case 2:
-            return Kind::Int;
-        case 3:
-            return Kind::Number;
-        case 4:
-            return Kind::String;
-        case 5:
-            return std::get<Ref<Object>>(data_) ? Kind::Object : Kind::Null;
-        case 6:
-            return Kind::Boxed;
-        default:
-            return Kind::Null;
-    }
-}
-
 bool Value::asBool() const {
     const bool* b = std::get_if<bool>(&data_);
     return b && *b;

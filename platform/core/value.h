@@ -43,7 +43,24 @@ class Value {
     // reads as null, yet refersToObject tells it was set); nothing for an unassigned handle.
     static Value Reference(const Ref<Object>& ref);
 
-    Kind kind() const;
+    Kind kind() const {
+        switch (data_.index()) {
+            case 1:
+                return Kind::Bool;
+            case 2:
+                return Kind::Int;
+            case 3:
+                return Kind::Number;
+            case 4:
+                return Kind::String;
+            case 5:
+                return *std::get_if<Ref<Object>>(&data_) ? Kind::Object : Kind::Null;
+            case 6:
+                return Kind::Boxed;
+            default:
+                return Kind::Null;
+        }
+    }
     // True for an object reference, also once its object is destroyed.
     bool refersToObject() const { return std::holds_alternative<Ref<Object>>(data_); }
     bool isNull() const { return kind() == Kind::Null; }

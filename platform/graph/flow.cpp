@@ -144,14 +144,6 @@ Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
     return value;
 }
 
-const Reflect::Dynamic& Flow::Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
-    const Unit::Source& source = unit.source(input);
-    if (source.unit < 0) {
-        return source.literal;
-    }
-    return graph_->units[static_cast<size_t>(source.unit)]->Evaluate(*this, source.output, scratch);
-}
-
 void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
     const size_t slot = static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
     slots_[slot] = std::move(value);
@@ -170,10 +162,6 @@ const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
         fmt::format("unit '{}' has not run in this flow, so its '{}' has no "
                     "value yet",
                     unit.id(), unit.valueOutputs()[output].name));
-}
-
-GraphMachine* Flow::machine() const {
-    return machine_.get();
 }
 
 Entity& Flow::self() const {

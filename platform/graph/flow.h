@@ -47,14 +47,22 @@ class Flow : public std::enable_shared_from_this<Flow> {
     // The same without a copy where the value is held already: a literal or a stored output is
     // read in place, a computed one is written to `scratch`. The reference is valid until the
     // next Store of this flow or the next use of `scratch`.
-    const Reflect::Dynamic& Pull(const Unit& unit, int input, Reflect::Dynamic& scratch);
+    // Inline, so that each unit's pull predicts its own source.
+    const Reflect::Dynamic& Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
+        const Unit::Source& source = unit.source(input);
+        if (source.unit < 0) {
+            return source.literal;
+        }
+        return graph_->units[static_cast<size_t>(source.unit)]->Evaluate(*this, source.output,
+                                                                         scratch);
+    }
     // Keeps `value` as value output `output` of `unit` for this flow.
     void Store(const Unit& unit, int output, Reflect::Dynamic value);
     // What `unit` stored as `output`; throws std::logic_error when it has not run in this flow.
     const Reflect::Dynamic& Stored(const Unit& unit, int output) const;
 
     // The machine running the flow, or nullptr once it is destroyed.
-    GraphMachine* machine() const;
+    GraphMachine* machine() const { return machine_.get(); }
     // The machine's scene object; throws std::logic_error once the machine is gone.
     Entity& self() const;
     Variables& graphVariables() const;

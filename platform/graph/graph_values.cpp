@@ -25,16 +25,12 @@ Reflect::Dynamic ToDynamic(const Value& value) {
     }
 }
 
-bool IsInt(const Reflect::Dynamic& value) {
-    using Kind = Reflect::Dynamic::Kind;
-    return value.kind() == Kind::Int ||
-           (value.kind() == Kind::Value && value.ToValue().kind() == Value::Kind::Int);
+bool HoldsInt(const Reflect::Dynamic& value) {
+    return value.ToValue().kind() == Value::Kind::Int;
 }
 
-bool IsNumber(const Reflect::Dynamic& value) {
-    using Kind = Reflect::Dynamic::Kind;
-    return value.kind() == Kind::Int || value.kind() == Kind::Number ||
-           (value.kind() == Kind::Value && value.ToValue().isNumber());
+bool HoldsNumber(const Reflect::Dynamic& value) {
+    return value.ToValue().isNumber();
 }
 
 void ResultSink::WriteInstance(void* instance, const Reflect::TypeRef& type,

@@ -12,9 +12,19 @@ namespace Platform::Graph {
 // A value of the game's dynamic kind as a graph carries it: scalars as themselves, objects as
 // liveness-checked references.
 Reflect::Dynamic ToDynamic(const Value& value);
-// True for ints, and for values holding ints.
-bool IsInt(const Reflect::Dynamic& value);
-bool IsNumber(const Reflect::Dynamic& value);
+// True for ints, and for values holding ints. Plain ints and numbers, what graphs mostly
+// carry, are told apart inline; a held value is read out of line.
+bool HoldsInt(const Reflect::Dynamic& value);
+bool HoldsNumber(const Reflect::Dynamic& value);
+inline bool IsInt(const Reflect::Dynamic& value) {
+    using Kind = Reflect::Dynamic::Kind;
+    return value.kind() == Kind::Int || (value.kind() == Kind::Value && HoldsInt(value));
+}
+inline bool IsNumber(const Reflect::Dynamic& value) {
+    using Kind = Reflect::Dynamic::Kind;
+    return value.kind() == Kind::Int || value.kind() == Kind::Number ||
+           (value.kind() == Kind::Value && HoldsNumber(value));
+}
 
 // Receives what a reflected operation, property or field returns, as a graph keeps it: an
 // engine object it borrows becomes a reference that reads as missing once the object is

@@ -79,16 +79,23 @@ bool Fits(VariableType type, const Value& value) {
 
 namespace {
 
-// `value` as a variable of `type` holds it; throws when it does not fit.
-Value Checked(const std::string& name, VariableType type, Value value) {
+// Puts `value` in `slot` as a variable of `type` holds it; throws when it does not fit.
+void StoreChecked(const std::string& name, VariableType type, Value& slot, Value&& value) {
     if (!Fits(type, value)) {
         throw std::invalid_argument(fmt::format("variable '{}' is {}; it cannot hold {}", name,
                                                 VariableTypeName(type), value.ToString()));
     }
     if (type == VariableType::Float) {
-        return Value(static_cast<float>(value.asNumber()));
+        slot = Value(static_cast<float>(value.asNumber()));
+    } else {
+        slot = std::move(value);
     }
-    return value;
+}
+
+Value Checked(const std::string& name, VariableType type, Value value) {
+    Value held;
+    StoreChecked(name, type, held, std::move(value));
+    return held;
 }
 
 }  // namespace
@@ -171,7 +178,7 @@ const Value& Variables::Set(const std::string& name, Value value) {
         const auto type = TypeOfValue(value);
         return Assign(name, type, std::move(value)).value;
     }
-    entry->value = Checked(name, entry->type, std::move(value));
+    StoreChecked(name, entry->type, entry->value, std::move(value));
     return entry->value;
 }
 
@@ -180,7 +187,7 @@ const Value& Variables::Set(const std::string& name, Value value, int hint) {
     if (!entry) {
         return Set(name, std::move(value));
     }
-    entry->value = Checked(name, entry->type, std::move(value));
+    StoreChecked(name, entry->type, entry->value, std::move(value));
     return entry->value;
 }
 
@@ -214,14 +221,6 @@ const Variables::Entry* Variables::Find(std::string_view name) const {
         }
     }
     return nullptr;
-}
-
-const Variables::Entry* Variables::At(std::string_view name, int hint) const {
-    if (hint < 0 || static_cast<size_t>(hint) >= entries_.size()) {
-        return nullptr;
-    }
-    const Entry& entry = entries_[static_cast<size_t>(hint)];
-    return entry.name == name ? &entry : nullptr;
 }
 
 Variables::Entry* Variables::Find(std::string_view name) {

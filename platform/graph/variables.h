@@ -78,8 +78,23 @@ class Variables {
     };
     Entry& Assign(const std::string& name, VariableType type, Value value);
     const Entry* Find(std::string_view name) const;
-    // The entry at `hint` when it is `name`'s, else nullptr.
-    const Entry* At(std::string_view name, int hint) const;
+    // The entry at `hint` when it is `name`'s, else nullptr. Names are short: compared here
+    // rather than through a library call.
+    const Entry* At(std::string_view name, int hint) const {
+        if (hint < 0 || static_cast<size_t>(hint) >= entries_.size()) {
+            return nullptr;
+        }
+        const Entry& entry = entries_[static_cast<size_t>(hint)];
+        if (entry.name.size() != name.size()) {
+            return nullptr;
+        }
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (entry.name[i] != name[i]) {
+                return nullptr;
+            }
+        }
+        return &entry;
+    }
     Entry* Find(std::string_view name);
     const Entry& Require(std::string_view name) const;
 
