@@ -46,8 +46,8 @@ class Flow : public std::enable_shared_from_this<Flow> {
     Reflect::Dynamic Pull(const Unit& unit, int input);
     // The same without a copy where the value is held already: a literal or a stored output is
     // read in place, a computed one is written to `scratch`. The reference is valid until the
-    // next Store of this flow or the next use of `scratch`.
-    // Inline, so that each unit's pull predicts its own source.
+    // next Store of this flow or the next use of `scratch`. Inline, so that each unit's pull
+    // predicts its own source.
     const Reflect::Dynamic& Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
         const Unit::Source& source = unit.source(input);
         if (source.unit < 0) {

@@ -92,22 +92,17 @@ void StoreChecked(const std::string& name, VariableType type, Value& slot, Value
     }
 }
 
-Value Checked(const std::string& name, VariableType type, Value value) {
-    Value held;
-    StoreChecked(name, type, held, std::move(value));
-    return held;
-}
-
 }  // namespace
 
 Variables::Entry& Variables::Assign(const std::string& name, VariableType type, Value value) {
-    value = Checked(name, type, std::move(value));
+    Value checked;
+    StoreChecked(name, type, checked, std::move(value));
     if (Entry* entry = Find(name)) {
         entry->type = type;
-        entry->value = std::move(value);
+        entry->value = std::move(checked);
         return *entry;
     }
-    return entries_.emplace_back(Entry{name, type, std::move(value)});
+    return entries_.emplace_back(Entry{name, type, std::move(checked)});
 }
 
 void Variables::DeclareAll(const std::vector<VariableDeclaration>& declarations) {
