@@ -40,6 +40,7 @@ Task<void> ResumeAfter(Task<void> delay, std::shared_ptr<Flow> flow, int unit, i
 
 Flow::Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph)
     : machine_(&machine),
+      variables_(&machine.variables()),
       graph_(std::move(graph)),
       slots_(static_cast<size_t>(graph_->slotCount)),
       isStored_(static_cast<size_t>(graph_->slotCount), 0) {
@@ -48,7 +49,7 @@ Flow::Flow(GraphMachine& machine, std::shared_ptr<const GraphDefinition> graph)
 
 void Flow::Reset() {
     for (int slot : storedSlots_) {
-        slots_[static_cast<size_t>(slot)] = Reflect::Dynamic();
+        slots_[static_cast<size_t>(slot)].Clear();
         isStored_[static_cast<size_t>(slot)] = 0;
     }
     storedSlots_.clear();
@@ -60,7 +61,7 @@ void Flow::Reset() {
 }
 
 void Flow::Start(int unit, int output) {
-    Run(unit, Step::Go(output));
+    Run(graph_->units[static_cast<size_t>(unit)].get(), Step::Go(output));
 }
 
 void Flow::ContinueAfterWait(int unit, int output) {
@@ -68,11 +69,10 @@ void Flow::ContinueAfterWait(int unit, int output) {
         return;
     }
     waiting_ = false;
-    Run(unit, Step::Go(output));
+    Run(graph_->units[static_cast<size_t>(unit)].get(), Step::Go(output));
 }
 
-void Flow::Run(int unit, Step step) {
-    std::shared_ptr<Flow> keep = shared_from_this();
+void Flow::Run(Unit* unit, Step step) {
     steps_ = 0;
     try {
         while (true) {
@@ -81,8 +81,8 @@ void Flow::Run(int unit, Step step) {
                     frames_.push_back({unit, step.state});
                     [[fallthrough]];
                 case Step::Kind::Go: {
-                    const Unit::Target& target = graph_->units[unit]->next(step.output);
-                    if (target.unit < 0) {
+                    const Unit::Target& target = unit->next(step.output);
+                    if (!target.unit) {
                         step = Step::End();
                         break;
                     }
@@ -91,7 +91,7 @@ void Flow::Run(int unit, Step step) {
                             "the flow entered more than {} units without waiting", kStepLimit));
                     }
                     unit = target.unit;
-                    step = graph_->units[unit]->Enter(*this, target.input);
+                    step = unit->Enter(*this, target.input);
                     break;
                 }
                 case Step::Kind::Wait:
@@ -106,18 +106,18 @@ void Flow::Run(int unit, Step step) {
             }
         }
     } catch (...) {
-        Fail(unit, std::current_exception());
+        Fail(unit->index(), std::current_exception());
     }
 }
 
-bool Flow::Return(int& unit, Step& step) {
+bool Flow::Return(Unit*& unit, Step& step) {
     if (frames_.empty()) {
         return false;
     }
     Frame frame = frames_.back();
     frames_.pop_back();
     unit = frame.unit;
-    step = graph_->units[unit]->Resume(*this, frame.state);
+    step = unit->Resume(*this, frame.state);
     return true;
 }
 
@@ -144,46 +144,28 @@ Reflect::Dynamic Flow::Pull(const Unit& unit, int input) {
     return value;
 }
 
-void Flow::Store(const Unit& unit, int output, Reflect::Dynamic value) {
-    const size_t slot = static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
-    slots_[slot] = std::move(value);
-    if (!isStored_[slot]) {
-        isStored_[slot] = 1;
-        storedSlots_.push_back(static_cast<int>(slot));
-    }
+void Flow::NotStored(const Unit& unit, int output) {
+    throw std::logic_error(
+        fmt::format("unit '{}' has not run in this flow, so its '{}' has no value yet", unit.id(),
+                    unit.valueOutputs()[output].name));
 }
 
-const Reflect::Dynamic& Flow::Stored(const Unit& unit, int output) const {
-    const size_t slot = static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
-    if (isStored_[slot]) {
-        return slots_[slot];
-    }
-    throw std::logic_error(
-        fmt::format("unit '{}' has not run in this flow, so its '{}' has no "
-                    "value yet",
-                    unit.id(), unit.valueOutputs()[output].name));
+void Flow::MachineGone() {
+    throw std::logic_error("the graph machine of this flow has been destroyed");
 }
 
 Entity& Flow::self() const {
     GraphMachine* running = machine();
     if (!running) {
-        throw std::logic_error("the graph machine of this flow has been destroyed");
+        MachineGone();
     }
     return running->entity();
-}
-
-Variables& Flow::graphVariables() const {
-    GraphMachine* running = machine();
-    if (!running) {
-        throw std::logic_error("the graph machine of this flow has been destroyed");
-    }
-    return running->variables();
 }
 
 void Flow::AwaitRoutine(const Unit& unit, int output, Routine body) {
     GraphMachine* running = machine();
     if (!running) {
-        throw std::logic_error("the graph machine of this flow has been destroyed");
+        MachineGone();
     }
     waiting_ = true;
     RoutineHandle handle = StartRoutine(*running, std::move(body));
@@ -193,7 +175,7 @@ void Flow::AwaitRoutine(const Unit& unit, int output, Routine body) {
 void Flow::AwaitRealSeconds(const Unit& unit, int output, double seconds) {
     GraphMachine* running = machine();
     if (!running) {
-        throw std::logic_error("the graph machine of this flow has been destroyed");
+        MachineGone();
     }
     waiting_ = true;
     Task<void> delay = running->world().GetSystem<Scheduler>().routines().RealTimeDelay(seconds);

@@ -23,7 +23,8 @@ class Variables;
 // One run of a graph from one event: it follows control connections unit by unit, pulls the
 // values units ask for and keeps what they store, until every branch has ended or it waits.
 // A unit that throws ends the flow with an error naming the graph and the unit; the frame goes
-// on. Held through shared_ptr by whoever resumes it (a pending wait). Main thread only.
+// on. Held through shared_ptr by whoever runs or resumes it (the machine, a pending wait),
+// which keeps holding it for the call: a run may drop every other holder. Main thread only.
 class Flow : public std::enable_shared_from_this<Flow> {
   public:
     // Units a flow may enter without waiting; a graph looping past it is ended with an error.
@@ -50,22 +51,40 @@ class Flow : public std::enable_shared_from_this<Flow> {
     // predicts its own source.
     const Reflect::Dynamic& Pull(const Unit& unit, int input, Reflect::Dynamic& scratch) {
         const Unit::Source& source = unit.source(input);
-        if (source.unit < 0) {
+        if (!source.unit) {
             return source.literal;
         }
-        return graph_->units[static_cast<size_t>(source.unit)]->Evaluate(*this, source.output,
-                                                                         scratch);
+        return source.unit->Evaluate(*this, source.output, scratch);
     }
     // Keeps `value` as value output `output` of `unit` for this flow.
-    void Store(const Unit& unit, int output, Reflect::Dynamic value);
+    void Store(const Unit& unit, int output, Reflect::Dynamic value) {
+        const size_t slot = SlotOf(unit, output);
+        slots_[slot] = std::move(value);
+        if (!isStored_[slot]) {
+            isStored_[slot] = 1;
+            storedSlots_.push_back(static_cast<int>(slot));
+        }
+    }
     // What `unit` stored as `output`; throws std::logic_error when it has not run in this flow.
-    const Reflect::Dynamic& Stored(const Unit& unit, int output) const;
+    const Reflect::Dynamic& Stored(const Unit& unit, int output) const {
+        const size_t slot = SlotOf(unit, output);
+        if (!isStored_[slot]) {
+            NotStored(unit, output);
+        }
+        return slots_[slot];
+    }
 
     // The machine running the flow, or nullptr once it is destroyed.
     GraphMachine* machine() const { return machine_.get(); }
     // The machine's scene object; throws std::logic_error once the machine is gone.
     Entity& self() const;
-    Variables& graphVariables() const;
+    // The machine's variables; throws std::logic_error once the machine is gone.
+    Variables& graphVariables() const {
+        if (!machine_.get()) {
+            MachineGone();
+        }
+        return *variables_;
+    }
     const GraphDefinition& graph() const { return *graph_; }
 
     // Suspends the flow on `body`, run as a routine on the machine: when it returns the flow
@@ -90,15 +109,21 @@ class Flow : public std::enable_shared_from_this<Flow> {
 
   private:
     struct Frame {
-        int unit;
+        Unit* unit;
         int state;
     };
-    void Run(int unit, Step step);
+    static size_t SlotOf(const Unit& unit, int output) {
+        return static_cast<size_t>(unit.slotBase()) + static_cast<size_t>(output);
+    }
+    [[noreturn]] static void NotStored(const Unit& unit, int output);
+    [[noreturn]] static void MachineGone();
+    void Run(Unit* unit, Step step);
     // After a branch ended: the unit that called it resumes, or the flow ends.
-    bool Return(int& unit, Step& step);
+    bool Return(Unit*& unit, Step& step);
     void End();
 
     Ref<GraphMachine> machine_;
+    Variables* variables_;  // the machine's, read while machine_ is alive
     std::shared_ptr<const GraphDefinition> graph_;
     // The outputs units stored in this run, by slot (GraphDefinition::slotCount of them), and
     // which slots hold one, so a reset clears only those.

@@ -74,27 +74,40 @@ void GraphMachine::Trigger(Entity* target, const std::string& name,
 
 void GraphMachine::StartFlows(const std::vector<int>& units, const std::vector<Value>* args,
                               const float* deltaTime) {
+    if (units.size() == 1) {
+        // The flow holds the definition for its run; nothing of it is read afterwards.
+        StartFlow(graph->definition(), units[0], args, deltaTime);
+        return;
+    }
     // The definition is held for the loop: a flow may replace the machine's graph.
     std::shared_ptr<const GraphDefinition> definition = graph->definition();
-    Ref<Component> alive(this);
     for (int index : units) {
-        if (!alive) {
+        if (!StartFlow(definition, index, args, deltaTime)) {
             return;
         }
-        std::shared_ptr<Flow> flow = std::move(spare_);
-        // A copied machine may hold its original's spare: only its own flows are reused.
-        if (flow && flow->machine() == this && &flow->graph() == definition.get()) {
-            flow->Reset();
-        } else {
-            flow = std::make_shared<Flow>(*this, definition);
-        }
-        const auto& event = static_cast<const EventUnit&>(*definition->units[index]);
-        event.Begin(*flow, args, deltaTime);
-        flow->Start(index, EventUnit::kTrigger);
-        if (alive && flow->ended() && flow.use_count() == 1) {
-            spare_ = std::move(flow);
-        }
     }
+}
+
+bool GraphMachine::StartFlow(const std::shared_ptr<const GraphDefinition>& definition, int index,
+                             const std::vector<Value>* args, const float* deltaTime) {
+    Ref<Component> alive(this);
+    std::shared_ptr<Flow> flow = std::move(spare_);
+    // A copied machine may hold its original's spare: only its own flows are reused.
+    if (flow && flow->machine() == this && &flow->graph() == definition.get()) {
+        flow->Reset();
+    } else {
+        flow = std::make_shared<Flow>(*this, definition);
+    }
+    const auto& event = static_cast<const EventUnit&>(*definition->units[index]);
+    event.Begin(*flow, args, deltaTime);
+    flow->Start(index, EventUnit::kTrigger);
+    if (!alive) {
+        return false;
+    }
+    if (flow->ended() && flow.use_count() == 1) {
+        spare_ = std::move(flow);
+    }
+    return true;
 }
 
 }  // namespace Platform::Graph

@@ -58,6 +58,11 @@ class GraphMachine : public Component {
   private:
     QUORVEL_HIDDEN void StartFlows(const std::vector<int>& units, const std::vector<Value>* args,
                                    const float* deltaTime);
+    // Runs one flow of `definition` from its event unit `index`, reusing the spare flow; false
+    // when the flow destroyed the machine. `definition` is read only before the flow runs.
+    QUORVEL_HIDDEN bool StartFlow(const std::shared_ptr<const GraphDefinition>& definition,
+                                  int index, const std::vector<Value>* args,
+                                  const float* deltaTime);
 
     Variables variables_;
     OwnParts ownParts_;

@@ -256,10 +256,10 @@ void GraphReader::ReadFlow(element connections) {
             FailAt(target, fmt::format("no control input '{}'", inputName));
         }
         Unit::Target& next = source.next_[output];
-        if (next.unit >= 0) {
+        if (next.unit) {
             FailAt(source, fmt::format("control output '{}' is connected twice", outputName));
         }
-        next = {target.index(), input};
+        next = {&target, input};
     }
 }
 
@@ -295,10 +295,10 @@ void GraphReader::ReadData(element connections) {
                                        Describe(wanted), from, Describe(given)));
         }
         Unit::Source& feed = target.sources_[input];
-        if (feed.unit >= 0 || feed.hasLiteral) {
+        if (feed.unit || feed.hasLiteral) {
             FailAt(target, fmt::format("value input '{}' is given twice", inputName));
         }
-        feed.unit = source.index();
+        feed.unit = &source;
         feed.output = output;
     }
 }

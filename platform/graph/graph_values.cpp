@@ -5,14 +5,8 @@
 
 namespace Platform::Graph {
 
-Reflect::Dynamic ToDynamic(const Value& value) {
+Reflect::Dynamic HeldToDynamic(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Bool:
-            return Reflect::Dynamic::Bool(value.asBool());
-        case Value::Kind::Int:
-            return Reflect::Dynamic::Int(value.asInt());
-        case Value::Kind::Number:
-            return Reflect::Dynamic::Number(value.asNumber());
         case Value::Kind::String:
             return Reflect::Dynamic::String(value.asString());
         case Value::Kind::Null:

@@ -10,8 +10,20 @@
 namespace Platform::Graph {
 
 // A value of the game's dynamic kind as a graph carries it: scalars as themselves, objects as
-// liveness-checked references.
-Reflect::Dynamic ToDynamic(const Value& value);
+// liveness-checked references. Bools and numbers, what graphs mostly carry, convert inline.
+Reflect::Dynamic HeldToDynamic(const Value& value);
+inline Reflect::Dynamic ToDynamic(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Bool:
+            return Reflect::Dynamic::Bool(value.asBool());
+        case Value::Kind::Int:
+            return Reflect::Dynamic::Int(value.asInt());
+        case Value::Kind::Number:
+            return Reflect::Dynamic::Number(value.asNumber());
+        default:
+            return HeldToDynamic(value);
+    }
+}
 // True for ints, and for values holding ints. Plain ints and numbers, what graphs mostly
 // carry, are told apart inline; a held value is read out of line.
 bool HoldsInt(const Reflect::Dynamic& value);

@@ -54,7 +54,7 @@ class UnitSettings {
 
 // What a unit asks the flow to do after a control input.
 struct Step {
-    enum class Kind : uint8_t { Go, Call, Wait, End };
+    enum class Kind : int32_t { Go, Call, Wait, End };
     Kind kind = Kind::End;
     int output = -1;  // Go, Call: the control output to go on from
     int state = 0;    // Call: handed back to Resume once the branch from `output` has ended
@@ -95,12 +95,13 @@ class Unit {
     const std::string& kind() const { return kind_; }
     int index() const { return index_; }
 
+    // Units point at units of their own graph, which holds them for its lifetime.
     struct Target {
-        int unit = -1;
+        Unit* unit = nullptr;  // the unit this control output enters, or nullptr
         int input = -1;
     };
     struct Source {
-        int unit = -1;  // the unit whose output feeds this input, or -1
+        const Unit* unit = nullptr;  // the unit whose output feeds this input, or nullptr
         int output = -1;
         Reflect::Dynamic literal;  // the document's value for an unconnected input
         bool hasLiteral = false;

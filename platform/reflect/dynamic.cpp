@@ -149,24 +149,6 @@ void Dynamic::DestroyHeavy() noexcept {
     }
 }
 
-Dynamic Dynamic::Bool(bool value) {
-    Dynamic d(Kind::Bool);
-    d.plain_.integer = value ? 1 : 0;
-    return d;
-}
-
-Dynamic Dynamic::Int(int64_t value) {
-    Dynamic d(Kind::Int);
-    d.plain_.integer = value;
-    return d;
-}
-
-Dynamic Dynamic::Number(double value) {
-    Dynamic d(Kind::Number);
-    d.plain_.number = value;
-    return d;
-}
-
 Dynamic Dynamic::String(std::string value) {
     Dynamic d;
     new (&d.string_) std::string(std::move(value));
@@ -328,16 +310,12 @@ glm::vec4 Dynamic::ToVector(int dimension) const {
     return {c[0], c[1], c[2], c[3]};
 }
 
-Platform::Value Dynamic::ToValue() const {
+Platform::Value Dynamic::OtherValue() const {
     switch (kind_) {
         case Kind::Null:
             return {};
-        case Kind::Bool:
-            return plain_.integer != 0;
         case Kind::Int:
             return TruncateToInt(static_cast<double>(plain_.integer));
-        case Kind::Number:
-            return plain_.number;
         case Kind::String:
             return string_;
         case Kind::Value:

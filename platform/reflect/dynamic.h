@@ -67,9 +67,21 @@ class Dynamic final : public Source {
         }
     }
 
-    static Dynamic Bool(bool value);
-    static Dynamic Int(int64_t value);
-    static Dynamic Number(double value);
+    static Dynamic Bool(bool value) {
+        Dynamic d(Kind::Bool);
+        d.plain_.integer = value ? 1 : 0;
+        return d;
+    }
+    static Dynamic Int(int64_t value) {
+        Dynamic d(Kind::Int);
+        d.plain_.integer = value;
+        return d;
+    }
+    static Dynamic Number(double value) {
+        Dynamic d(Kind::Number);
+        d.plain_.number = value;
+        return d;
+    }
     static Dynamic String(std::string value);
     static Dynamic Vector(const glm::vec4& value, int dimension);
     static Dynamic FromValue(Platform::Value value);
@@ -86,6 +98,13 @@ class Dynamic final : public Source {
     static Dynamic Bytes(std::vector<uint8_t> bytes);
 
     Kind kind() const { return kind_; }
+    // Makes this value null, releasing what it held.
+    void Clear() noexcept {
+        if (IsHeavy(kind_)) {
+            DestroyHeavy();
+        }
+        kind_ = Kind::Null;
+    }
     // Instance and Shared: the instance and its type; nullptr for other kinds.
     void* instance() const;
     const TypeRef* instanceType() const;
@@ -105,7 +124,23 @@ class Dynamic final : public Source {
     }
     std::string ToString() const override;
     glm::vec4 ToVector(int dimension) const override;
-    Platform::Value ToValue() const override;
+    // Plain bools, numbers and ints within the int range convert inline.
+    Platform::Value ToValue() const override {
+        switch (kind_) {
+            case Kind::Bool:
+                return plain_.integer != 0;
+            case Kind::Int:
+                if (plain_.integer >= INT32_MIN && plain_.integer <= INT32_MAX) {
+                    return static_cast<int32_t>(plain_.integer);
+                }
+                break;
+            case Kind::Number:
+                return plain_.number;
+            default:
+                break;
+        }
+        return OtherValue();
+    }
     void* ToInstance(const TypeRef& type) const override;
     std::shared_ptr<void> ToShared(const TypeRef& type) const override;
     size_t Length() const override;
@@ -145,6 +180,7 @@ class Dynamic final : public Source {
     bool OtherBool() const;
     int64_t OtherInt() const;
     double OtherNumber() const;
+    Platform::Value OtherValue() const;
     [[noreturn]] void Mismatch(const char* expected) const;
     const Dynamic& Item(size_t index) const;
     const InstanceData* Held() const {
