@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,7 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
             const Listener* end = listener + listeners.size();
             // The forwarder in its usual place, first, is run in place rather than through its
             // wrapper (anywhere else it runs as any listener, to the same effect).
-            bool forwarderFirst = listener->id() == forwarder_;
+            bool forwarderFirst = ForwarderFirst(*listener);
             if (forwarderFirst && !eventMap.map.empty()) {
                 eventMap.Trigger(key, value...);
             }
@@ -73,7 +74,23 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     void Clear(const K& key) { eventMap.Clear(key); }
 
   private:
-    Platform::CallableId forwarder_;  // the identity of the current forwarder
+    // Whether `first`, the first entry of the list `action` holds now, is the forwarder. The
+    // answer is kept for that version of the list, so that triggers of an unchanged list
+    // compare no identities.
+    bool ForwarderFirst(const Listener& first) const {
+        uint64_t version = action.version();
+        if (version == forwarderFirstIn_) {
+            return true;
+        }
+        if (!(first.id() == forwarder_)) {
+            return false;
+        }
+        forwarderFirstIn_ = version;
+        return true;
+    }
+
+    Platform::CallableId forwarder_;         // the identity of the current forwarder
+    mutable uint64_t forwarderFirstIn_ = 0;  // the version of `action` that starts with it
 };
 
 using EventObjectObject QUORVEL_INSTANCE = Event<Platform::Value, Platform::Value>;

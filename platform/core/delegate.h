@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -96,6 +97,9 @@ class Delegate<R(Args...)> {
         static const List none;
         return shared_ ? shared_->list : none;
     }
+    // The identity of the list as it is now: it changes with every change to the list, and no
+    // two lists of this type share one. 0 when there is no list.
+    uint64_t version() const { return shared_ ? shared_->version : 0; }
 
     // Calls every callable; returns the last one's result (a default value when empty).
     R Invoke(Args... args) const {
@@ -145,6 +149,7 @@ class Delegate<R(Args...)> {
     struct Shared {
         List list;
         size_t users = 1;  // delegates and calls under way that hold this list
+        uint64_t version = 0;
     };
     // Holds a list for the length of a call.
     struct Snapshot {
@@ -172,10 +177,12 @@ class Delegate<R(Args...)> {
             Shared* copy = new Shared{shared_->list};
             Release(std::exchange(shared_, copy));
         }
+        shared_->version = ++lastVersion_;
         return shared_->list;
     }
 
     Shared* shared_ = nullptr;
+    static inline uint64_t lastVersion_ = 0;
 };
 
 }  // namespace Platform

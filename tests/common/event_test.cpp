@@ -138,6 +138,29 @@ TEST(EventTest, TheForwarderElsewhereInTheChainRunsAsAnyListenerAndAnEmptiedChai
     EXPECT_TRUE(journal.empty());
 }
 
+TEST(EventTest, AChainChangedAfterATriggerIsLookedAtAfresh) {
+    Journal journal;
+    Event<int> event;
+    event.Get(5)->AddListener(Note{&journal, "key"});
+    event.AddListener(Note{&journal, "general"});
+    event.Trigger(5);
+    EXPECT_EQ(journal, (Journal{"key", "general(5)"}));
+
+    // The forwarder removed in place: the general listener is first now, and runs.
+    journal.clear();
+    Event<int>::Listener forwarder = event.action.functions().front();
+    event.action -= forwarder;
+    event.Trigger(5);
+    EXPECT_EQ(journal, (Journal{"general(5)"}));
+
+    // Put back first: it forwards in place again.
+    journal.clear();
+    event.action = forwarder;
+    event.AddListener(Note{&journal, "general"});
+    event.Trigger(5);
+    EXPECT_EQ(journal, (Journal{"key", "general(5)"}));
+}
+
 TEST(EventTest, AListenerThatClearsOrDestroysTheEventLetsTheRunningTriggerFinish) {
     Journal journal;
     auto event = std::make_unique<Event<int>>();

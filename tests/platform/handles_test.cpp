@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -117,6 +118,27 @@ TEST(DelegateTest, IdentityAllowsRemovingTheSameFunction) {
     ret -= [] { return 9; };  // a different lambda: no match
     EXPECT_EQ(ret.count(), 1u);
     EXPECT_EQ(Delegate<int()>().Invoke(), 0);
+}
+
+TEST(DelegateTest, TheVersionChangesWithEveryChangeAndIsNeverShared) {
+    Delegate<void()> d;
+    EXPECT_EQ(d.version(), 0u);
+    d += [] {};
+    const uint64_t first = d.version();
+    EXPECT_NE(first, 0u);
+
+    Delegate<void()> copy = d;
+    EXPECT_EQ(copy.version(), first);  // one list, shared
+    copy += [] {};
+    EXPECT_NE(copy.version(), first);
+    EXPECT_EQ(d.version(), first);
+
+    // A change made in place, on the list no one else holds, is a new version too.
+    Function<void()> front = copy.functions().front();
+    const uint64_t before = copy.version();
+    copy -= front;
+    EXPECT_NE(copy.version(), before);
+    EXPECT_NE(copy.version(), first);
 }
 
 TEST(ValueTest, EqualityByTextForStringsAndIdentityForObjects) {
