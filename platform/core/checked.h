@@ -66,6 +66,13 @@ inline int32_t TruncateToInt(double value) {
     return TruncateTo<int32_t>(value);
 }
 
+// A 64-bit int as an int: values beyond the int range clamp to it.
+inline int32_t ClampToInt(int64_t value) {
+    return static_cast<int32_t>(value < INT32_MIN   ? INT32_MIN
+                                : value > INT32_MAX ? INT32_MAX
+                                                    : value);
+}
+
 // Whether a double keeps its meaning as a float: NaN, an infinity, or a finite value within the
 // float range (rounded to the nearest float). A finite double beyond that range does not fit:
 // it would turn into an infinity.

@@ -1,7 +1,6 @@
 #include "platform/graph/value_units.h"
 
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 
 #include "platform/core/checked.h"
@@ -16,15 +15,6 @@ using simdjson::dom::element_type;
 
 bool Integral(simdjson::dom::element value) {
     return value.type() == element_type::INT64 || value.type() == element_type::UINT64;
-}
-
-// An int operand as 32-bit arithmetic takes it: an int beyond the range clamps to it.
-int32_t Int32Of(const Reflect::Dynamic& value) {
-    int64_t i = value.ToInt();
-    if (i >= INT32_MIN && i <= INT32_MAX) {
-        return static_cast<int32_t>(i);
-    }
-    return static_cast<int32_t>(TruncateToRange(static_cast<double>(i), 32, false));
 }
 
 bool Equal(const Reflect::Dynamic& a, const Reflect::Dynamic& b) {
@@ -143,8 +133,8 @@ Reflect::Dynamic ArithmeticUnit::Compute(Flow& flow) const {
         throw std::invalid_argument("arithmetic needs two numbers");
     }
     if (IsInt(a) && IsInt(b)) {
-        int32_t x = Int32Of(a);
-        int32_t y = Int32Of(b);
+        int32_t x = ClampToInt(a.ToInt());
+        int32_t y = ClampToInt(b.ToInt());
         if ((op_ == Op::Divide || op_ == Op::Modulo) && y == 0) {
             throw std::domain_error("division by zero");
         }

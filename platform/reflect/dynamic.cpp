@@ -314,8 +314,6 @@ Platform::Value Dynamic::OtherValue() const {
     switch (kind_) {
         case Kind::Null:
             return {};
-        case Kind::Int:
-            return TruncateToInt(static_cast<double>(plain_.integer));
         case Kind::String:
             return string_;
         case Kind::Value:

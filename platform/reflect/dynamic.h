@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/checked.h"
 #include "platform/reflect/value_io.h"
 
 namespace Platform::Reflect {
@@ -124,16 +125,13 @@ class Dynamic final : public Source {
     }
     std::string ToString() const override;
     glm::vec4 ToVector(int dimension) const override;
-    // Plain bools, numbers and ints within the int range convert inline.
+    // Plain bools, ints (clamped to the int range) and numbers convert inline.
     Platform::Value ToValue() const override {
         switch (kind_) {
             case Kind::Bool:
                 return plain_.integer != 0;
             case Kind::Int:
-                if (plain_.integer >= INT32_MIN && plain_.integer <= INT32_MAX) {
-                    return static_cast<int32_t>(plain_.integer);
-                }
-                break;
+                return ClampToInt(plain_.integer);
             case Kind::Number:
                 return plain_.number;
             default:

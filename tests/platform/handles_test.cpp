@@ -164,6 +164,9 @@ TEST(CheckedTest, TruncationAndWrapping) {
     EXPECT_EQ(TruncateToInt(std::nan("")), 0);
     EXPECT_EQ(TruncateToInt(1e20), INT32_MAX);
     EXPECT_EQ(TruncateToInt(-1e20), INT32_MIN);
+    EXPECT_EQ(ClampToInt(-7), -7);
+    EXPECT_EQ(ClampToInt(int64_t{INT32_MAX} + 1), INT32_MAX);
+    EXPECT_EQ(ClampToInt(INT64_MIN), INT32_MIN);
     EXPECT_EQ(WrapAdd(INT32_MAX, 1), INT32_MIN);
     EXPECT_EQ(WrapMul(65536, 65536), 0);
     EXPECT_EQ(CheckedDiv(INT32_MIN, -1), INT32_MIN);
