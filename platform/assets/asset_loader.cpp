@@ -111,10 +111,19 @@ void StartHeld(const std::shared_ptr<LoaderState>& owner, std::shared_ptr<AssetR
 
 AssetLoader::AssetLoader(World& world) : state_(std::make_shared<LoaderState>(world)) {}
 
-AssetLoader::~AssetLoader() = default;
+// Nothing ends a load once its loader is gone: each pending one fails, and the coroutines
+// waiting on it are destroyed instead of waiting, and holding their handles, forever.
+AssetLoader::~AssetLoader() {
+    std::vector<std::weak_ptr<AssetRequest>> requests = std::move(state_->requests);
+    for (const std::weak_ptr<AssetRequest>& weak : requests) {
+        if (std::shared_ptr<AssetRequest> request = weak.lock()) {
+            request->Abandon("the asset loader was destroyed");
+        }
+    }
+}
 
 OperationHandle AssetLoader::Initialize(ContentFolder folder) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     if (state_->initializing) {
         state_->initializing->request->Fail("replaced by a later Initialize");
     }
@@ -137,7 +146,7 @@ void AssetLoader::SetDocumentReader(std::unique_ptr<DocumentReader> reader) {
 
 std::shared_ptr<AssetRequest> AssetLoader::Load(std::string address, bool byGuid,
                                                 std::optional<AssetKind> kind, Accepts accepts) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     StartHeld(
         state_, request, std::move(address), byGuid, kind, true,
         [accepts](LoaderState&, AssetRequest& request, const std::shared_ptr<HeldAsset>& held,
@@ -180,7 +189,7 @@ AssetHandle<Entity> AssetLoader::InstantiateByGuid(std::string_view guid, Entity
 AssetHandle<Entity> AssetLoader::Instantiate(std::string address, bool byGuid, Entity* parent,
                                              std::optional<glm::vec3> position,
                                              std::optional<glm::quat> rotation) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     Ref<Entity> parentRef(parent);
     bool hasParent = parent != nullptr;
     StartHeld(
@@ -228,7 +237,7 @@ bool AssetLoader::ReleaseInstance(Entity* instance) {
 
 SceneHandle AssetLoader::LoadSceneAsync(std::string_view key, SceneLoadMode mode,
                                         bool activateOnLoad, int priority) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     auto load = std::make_shared<SceneLoad>();
     load->loader = state_;
     load->request = request;
@@ -264,7 +273,7 @@ SceneHandle AssetLoader::LoadSceneAsync(std::string_view key, SceneLoadMode mode
 }
 
 OperationHandle AssetLoader::UnloadSceneAsync(std::string_view sceneName) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     state_->scenes.Unload(request, std::string(sceneName));
     return OperationHandle(request);
 }
@@ -294,7 +303,7 @@ const ContentUpdateLimits& AssetLoader::contentUpdateLimits() const {
 }
 
 OperationHandle AssetLoader::DownloadDependenciesAsync(std::string_view label, bool autoRelease) {
-    auto request = std::make_shared<AssetRequest>();
+    std::shared_ptr<AssetRequest> request = state_->NewRequest();
     request->SetAutoRelease(autoRelease);
     std::weak_ptr<LoaderState> weak = state_;
     WhenCatalogReady(*state_, [weak, request, label = std::string(label)] {

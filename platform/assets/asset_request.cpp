@@ -69,6 +69,17 @@ void AssetRequest::Settle() {
     }
 }
 
+void AssetRequest::Abandon(std::string message) {
+    if (ended()) {
+        return;
+    }
+    std::vector<CompletionSource<void>> waiters = std::move(waiters_);
+    waiters_.clear();
+    status_ = AssetStatus::Failed;
+    percent_ = 1;
+    error_ = std::move(message);
+}
+
 void AssetRequest::Release() {
     if (released_) {
         return;

@@ -58,6 +58,11 @@ class AssetRequest {
     // Marks the request released when it ends (the releaser runs then).
     void SetAutoRelease(bool autoRelease) { autoRelease_ = autoRelease; }
 
+    // Loader side, when the loader goes while the request is pending: it fails with `message`,
+    // and the tasks waiting on it are abandoned, so their coroutines are destroyed rather than
+    // resumed (nothing would ever end them). The caller holds the request: a coroutine's end
+    // may drop every other hold on it.
+    void Abandon(std::string message);
     // Handle side: drops what the request holds in the loader. A pending request's waiting
     // tasks end canceled; an ended one keeps its status and error, and forgets its result.
     void Release();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +44,21 @@ struct LoaderState {
         lateFailures.push_back({std::move(request), std::move(message), env.frame()});
     }
 
+    // A new request, noted so that the loader's end can abandon it if still pending. Ended
+    // and dropped requests are forgotten now and then.
+    std::shared_ptr<AssetRequest> NewRequest() {
+        if (requests.size() >= pruneRequestsAt) {
+            std::erase_if(requests, [](const std::weak_ptr<AssetRequest>& weak) {
+                std::shared_ptr<AssetRequest> held = weak.lock();
+                return !held || held->ended();
+            });
+            pruneRequestsAt = std::max<size_t>(kFirstPrune, 2 * requests.size());
+        }
+        auto request = std::make_shared<AssetRequest>();
+        requests.push_back(request);
+        return request;
+    }
+
     struct Initializing {
         ContentFolder folder;
         std::shared_ptr<AssetRequest> request;
@@ -64,6 +81,11 @@ struct LoaderState {
     std::optional<RemoteBase> remote;
     std::string remoteText;
     ContentUpdateLimits updateLimits;
+    std::vector<std::weak_ptr<AssetRequest>> requests;  // see NewRequest
+
+  private:
+    static constexpr size_t kFirstPrune = 64;
+    size_t pruneRequestsAt = kFirstPrune;
 };
 
 }  // namespace Platform

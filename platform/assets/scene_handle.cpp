@@ -41,7 +41,7 @@ Task<void> SceneHandle::ActivateAsync() const {
         if (!state) {
             return CanceledTask();
         }
-        load_->activation = std::make_shared<AssetRequest>();
+        load_->activation = state->NewRequest();
         load_->activationFrame = state->env.frame();
         if (load_->stage == SceneLoad::Stage::Ended) {
             load_->activation->Fail(request_->error().empty() ? "the scene was already unloaded"

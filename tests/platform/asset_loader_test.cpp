@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/assets/asset_reference.h"
 #include "platform/core/world.h"
@@ -141,6 +142,30 @@ TEST_F(AssetLoaderTest, LoadsAskedForBeforeTheCatalogueWaitForIt) {
     Settle(handle);
     ASSERT_NE(handle.result(), nullptr) << handle.error();
     EXPECT_EQ(handle.result()->text(), "bye");
+}
+
+// A coroutine waiting on a load when its world ends is destroyed with the world's loader, and
+// lets go of what it held, instead of waiting forever on a load that will never end; the load
+// reads as failed.
+TEST_F(AssetLoaderTest, AWaitOnALoadEndsWithTheWorld) {
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::optional<AssetHandle<TextAsset>> kept;
+    {
+        World other;
+        AssetLoader& otherLoader = other.GetSystem<AssetLoader>();
+        otherLoader.Initialize(ContentFolder(content.content()));
+        auto wait = [](AssetHandle<TextAsset> handle, std::shared_ptr<int> keep) -> Task<void> {
+            co_await handle.task();
+            ++*keep;
+        };
+        kept = otherLoader.LoadAsset<TextAsset>("greeting");
+        Task<void> waiting = wait(*kept, std::move(held));
+        EXPECT_FALSE(waiting.IsCompleted());
+    }
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(kept->status(), AssetStatus::Failed);
+    EXPECT_THAT(kept->error(), HasSubstr("loader was destroyed"));
 }
 
 TEST_F(AssetLoaderTest, LoadsWithoutACatalogueFail) {
