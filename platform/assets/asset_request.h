@@ -62,7 +62,7 @@ class AssetRequest {
     // and the tasks waiting on it are abandoned, so their coroutines are destroyed rather than
     // resumed (nothing would ever end them). The caller holds the request: a coroutine's end
     // may drop every other hold on it.
-    void Abandon(std::string message);
+    QUORVEL_HIDDEN void Abandon(std::string message);
     // Handle side: drops what the request holds in the loader. A pending request's waiting
     // tasks end canceled; an ended one keeps its status and error, and forgets its result.
     void Release();
