@@ -88,7 +88,8 @@ void LiteralUnit::Define(const UnitSettings& settings) {
         using Kind = PortType::Kind;
         bool fits = (*declared == "bool" && type.kind == Kind::Bool) ||
                     (*declared == "int" && type.kind == Kind::Int) ||
-                    (*declared == "float" && (type.kind == Kind::Float || Integral(value))) ||
+                    (*declared == "float" && (type.kind == Kind::Float || Integral(value)) &&
+                     FitsFloat(value_.ToNumber())) ||
                     (*declared == "string" && type.kind == Kind::String) ||
                     (*declared == "list" && type.kind == Kind::List);
         if (!fits) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/checked.h"
+
 namespace Platform::Graph {
 
 namespace {
@@ -67,7 +69,8 @@ bool Fits(VariableType type, const Value& value) {
         case VariableType::Int:
             return kind == Value::Kind::Int;
         case VariableType::Float:
-            return value.isNumber();
+            // A finite number beyond the single-precision range would turn into an infinity.
+            return value.isNumber() && FitsFloat(value.asNumber());
         case VariableType::String:
             return kind == Value::Kind::String;
         case VariableType::Object:

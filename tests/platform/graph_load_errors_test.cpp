@@ -83,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "units": []})",
                  "Bad (graphs/bad.json): variables[0] 'n': variable 'n' is int; it cannot "
                  "hold three"},
+        BadGraph{"float variable beyond the float range",
+                 R"({"variables": [{"name": "f", "type": "float", "value": 1e39}],
+                     "units": []})",
+                 "Bad (graphs/bad.json): variables[0] 'f': variable 'f' is float; it cannot "
+                 "hold 1e+39"},
+        BadGraph{"float literal beyond the float range",
+                 R"({"units": [{"id": "lit", "unit": "Literal", "type": "float",
+                     "value": 1e39}]})",
+                 "Bad (graphs/bad.json): unit 'lit' (Literal): the value does not fit the type "
+                 "'float'"},
         BadGraph{"literal of the wrong type",
                  R"({"units": [{"id": "lit", "unit": "Literal", "type": "int", "value": 2.5}]})",
                  "Bad (graphs/bad.json): unit 'lit' (Literal): the value does not fit the type "

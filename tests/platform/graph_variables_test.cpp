@@ -60,6 +60,18 @@ TEST(GraphVariablesTest, ATypedVariableTakesOnlyValuesOfItsType) {
     }
 }
 
+TEST(GraphVariablesTest, AFloatVariableRefusesANumberBeyondTheFloatRange) {
+    Variables variables;
+    variables.Declare("f", VariableType::Float, Value(0.0));
+    EXPECT_THROW(variables.Set("f", Value(1e39)), std::invalid_argument);
+    EXPECT_THROW(variables.Set("f", Value(-1e39)), std::invalid_argument);
+    EXPECT_FLOAT_EQ(variables.GetFloat("f"), 0.0f);
+    variables.Set("f", Value(3.0e38));
+    EXPECT_FLOAT_EQ(variables.GetFloat("f"), 3.0e38f);
+    Variables declared;
+    EXPECT_THROW(declared.Declare("g", VariableType::Float, Value(1e39)), std::invalid_argument);
+}
+
 TEST(GraphVariablesTest, SettingAnUndefinedNameDefinesItWithTheValuesType) {
     Variables variables;
     variables.Set("speed", Value(2.5f));
