@@ -1,5 +1,6 @@
 #include "gameplay/skill/emitter.h"
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -79,11 +80,21 @@ void Emitter::OnTimer() {
     if (_id == 0) {
         return;
     }
-    if (excute) {
-        excute();
+    std::exception_ptr failure;
+    try {
+        if (excute) {
+            excute();
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // The shot ends even when its callback failed: without the restart the interval stays as
+    // it was (0 before the first shot) and the emitter would fire at every fixed step.
     attr.Clear();
     ResetCoolDown();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void Emitter::ResetCoolDown() {

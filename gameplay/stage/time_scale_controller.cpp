@@ -164,10 +164,23 @@ void TimeScaleController::OnCreate() {
         originalTimeScale = world().time().timeScale();
         originalFixedDeltaTime = world().time().fixedDeltaTime();
     } else if (live != this) {
-        world().Destroy(&entity());
+        // The instance may belong to a scene that is being replaced: a load creates the new
+        // scene's objects before it unloads the old ones. Decided at the start.
         return;
     }
     delayInProgress = false;
+}
+
+void TimeScaleController::OnStart() {
+    Self* live = instance.get();
+    if (!live) {
+        // The controller of the scene this one replaced is gone: this one hosts the effects.
+        instance = this;
+        return;
+    }
+    if (live != this) {
+        world().Destroy(&entity());
+    }
 }
 
 void TimeScaleController::OnDestroy() {

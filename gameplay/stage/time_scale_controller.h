@@ -64,9 +64,13 @@ class TimeScaleController : public Platform::Component {
     // Scale 0.01 for 0.35 real seconds, then an ease back to originalTimeScale over 0.5 s.
     static void StandardFreezeIntoEaseOutTimeScale();
 
-    // Becomes the instance (taking the world's scale and fixed step), or, when another live
-    // instance exists, destroys its own object.
+    // Becomes the instance (taking the world's scale and fixed step) when no live instance
+    // exists; otherwise the choice waits for OnStart.
     void OnCreate() override;
+    // A controller that found another live instance when it was created becomes the instance
+    // if that one is gone by now (a scene load creates the new scene before it unloads the old
+    // one), else destroys its own object.
+    void OnStart() override;
     // The instance ends the running effect (see above).
     void OnDestroy() override;
 

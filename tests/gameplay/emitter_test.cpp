@@ -39,6 +39,22 @@ TEST_F(EmitterTest, InitArmsTheEmitterWhichFiresAtTheFirstStepThenAtItsCoolDown)
     EXPECT_EQ(shots, 2);
 }
 
+TEST_F(EmitterTest, AFailingExcuteStillRestartsTheCoolDown) {
+    gun->excute = [this] {
+        ++shots;
+        throw std::runtime_error("the shot callback failed");
+    };
+    gun->Init(10101);
+    Tick();
+    EXPECT_EQ(shots, 1);
+    EXPECT_TRUE(log.Contains("the shot callback failed"));
+    EXPECT_FLOAT_EQ(gun->timer.interval(), 1.0f);
+    Tick(45);
+    EXPECT_EQ(shots, 1) << "a failing excute must not make the emitter fire at every step";
+    Tick(10);
+    EXPECT_EQ(shots, 2);
+}
+
 TEST_F(EmitterTest, EveryShotAsksTheScriptLayerAgain) {
     gun->Init(10101);
     Tick();

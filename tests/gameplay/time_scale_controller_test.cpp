@@ -167,6 +167,24 @@ TEST_F(TimeScaleTest, AnEffectEndedByASceneChangeDoesNotLeaveTheScaleFrozen) {
     EXPECT_NEAR(RealTimeUntilRestored(), 3 * kDt, 1e-4f);
 }
 
+TEST_F(TimeScaleTest, TheControllerOfAReplacingSceneHostsTheEffectsOnceTheOldSceneIsGone) {
+    Platform::Scene& first = world.CreateScene("battle");
+    world.SetActiveScene(first);
+    world.DestroyImmediate(&controller->entity());
+    auto* old = world.CreateEntity("TimeScale")->AddComponent<Self>();
+    world.Tick(kDt);
+    ASSERT_EQ(Self::instance.get(), old);
+    // A scene load creates the new scene's objects first and unloads the old scene after.
+    Platform::Scene& second = world.CreateScene("battle");
+    world.SetActiveScene(second);
+    auto* next = world.CreateEntity("TimeScale")->AddComponent<Self>();
+    world.UnloadScene(first);
+    world.Tick(kDt);
+    EXPECT_EQ(Self::instance.get(), next);
+    Self::FreezeForFrames(3, true);
+    EXPECT_NEAR(RealTimeUntilRestored(), 3 * kDt, 1e-4f);
+}
+
 TEST_F(TimeScaleTest, ASecondControllerDestroysItsOwnObject) {
     Platform::Entity* extra = world.CreateEntity("extra");
     extra->AddComponent<Self>();

@@ -37,8 +37,11 @@ void Positive::OnUpdate(float) {
     }
     int before = connectCount();
     nps = asset->GetNpInRange(glm::vec2(entity().transform().position()));
-    for (size_t i = nps.size(); i-- > 0 && isActiveAndEnabled();) {
-        np = nps[i];
+    // The frame's choice is walked on a copy: the link callbacks may run scripts, which can
+    // change or replace `nps` (a public list) while the walk goes on.
+    const std::vector<Platform::Ref<Negative>> chosen = nps;
+    for (size_t i = chosen.size(); i-- > 0 && isActiveAndEnabled();) {
+        np = chosen[i];
         Negative* negative = np.get();
         if (negative && !FindLine(negative)) {
             Link(*negative);
@@ -47,7 +50,7 @@ void Positive::OnUpdate(float) {
     std::vector<Platform::Ref<Negative>> linked = GetNps();
     for (size_t i = linked.size(); i-- > 0 && isActiveAndEnabled();) {
         np = linked[i];
-        if (std::find(nps.begin(), nps.end(), np) == nps.end() || !np) {
+        if (std::find(chosen.begin(), chosen.end(), np) == chosen.end() || !np) {
             Unlink(np);
         }
     }

@@ -223,6 +223,27 @@ TEST_F(PoleTest, ListenersThatChangeThePoleSetWhileItIsWalkedAreSafe) {
     EXPECT_EQ(negatives[0]->connectCount(), 0);
 }
 
+TEST_F(PoleTest, ACallbackThatReplacesTheChosenListDoesNotCutTheFrameShort) {
+    Positive* positive = MakePositive();
+    std::vector<Negative*> negatives = {MakeNegative({0.2f, 0}), MakeNegative({0.4f, 0}),
+                                        MakeNegative({0.6f, 0})};
+    int replaced = 0;
+    positive->OnConnectCount.Add([&] {
+        if (positive->connectCount() == 1) {
+            ++replaced;
+            // A fresh list in its place frees the one the walk had.
+            positive->nps = std::vector<Platform::Ref<Negative>>();
+        }
+    });
+    Tick();
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(positive->connectCount(), 3);
+    for (Negative* negative : negatives) {
+        EXPECT_TRUE(Linked(*positive, negative));
+        EXPECT_EQ(negative->connectCount(), 1);
+    }
+}
+
 TEST_F(PoleTest, ADestroyedNegativeIsUnlinked) {
     Positive* positive = MakePositive();
     Negative* negative = MakeNegative({0.5f, 0});

@@ -823,6 +823,28 @@ TEST_F(EmitDropCountTest, IntervalEmitWithAPeriodOfZeroFiresAtMostOncePerFrame) 
     }
 }
 
+TEST_F(EmitDropCountTest, IntervalEmitFiresItsNamesEvenWhenAListenerReplacesThem) {
+    Platform::Entity* turret = world.CreateEntity("Turret");
+    auto* hub = turret->AddComponent<Common::Event::EventTarget>();
+    std::vector<std::string> heard;
+    hub->evt.AddListener([&](std::string name, Platform::Value) {
+        heard.push_back(name);
+        if (heard.size() == 1) {
+            // A fresh list in its place frees the one being fired.
+            turret->GetComponent<IntervalEmit>()->eventNames = std::vector<std::string>{"Other"};
+        }
+    });
+    // A random delay fires once at once, while the component is being added.
+    auto* interval = turret->AddComponent<IntervalEmit>([&](IntervalEmit& e) {
+        e.emitterId = kDropper;
+        e.eventNames = {"A", "B", "C"};
+        e.ranRange.enable = true;
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"C", "B", "A"})) << "the names of this firing";
+    EXPECT_EQ(interval->eventNames, std::vector<std::string>{"Other"});
+    world.DestroyImmediate(turret);
+}
+
 TEST_F(EmitDropCountTest, ATimerWhoseObjectIsDestroyedNeverFiresAgain) {
     Platform::Entity* turret = world.CreateEntity("Turret");
     turret->AddComponent<IntervalEmit>([](IntervalEmit& e) {

@@ -1,6 +1,8 @@
 #include "gameplay/skill/func/bullet/special/interval_emit.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "gameplay/hub/env.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
@@ -65,11 +67,13 @@ void IntervalEmit::Fire() {
         source->CreateAimBullet(from, Platform::TruncateToInt(source->GetAttr("num")));
         SpecialStats::ins().Note(SpecialFamily::Emit);
     }
-    Common::Event::EventTarget* target = eventTarget.get();
+    // Only locals from here on: a listener may change `eventNames` or destroy the hub.
+    const Platform::Ref<Common::Event::EventTarget> target = eventTarget;
     if (!target) {
         return;
     }
-    for (auto it = eventNames.rbegin(); it != eventNames.rend(); ++it) {
+    const std::vector<std::string> names = eventNames;
+    for (auto it = names.rbegin(); it != names.rend() && target; ++it) {
         target->Trigger(*it);
     }
 }
