@@ -27,9 +27,12 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     using Listener = Platform::Function<void(K, V...)>;
     using SubEvent = typename EventMap<K, V...>::SubEvent;
 
-    Event() { Clear(); }
+    Event() : self_(std::make_shared<const Event*>(this)) { Clear(); }
     Event(const Event&) : Event() {}
     Event& operator=(const Event&) = delete;
+    // A copy of `action` kept elsewhere (a script holding it, a listener of another event)
+    // outlives the event: its forwarder does nothing from now on.
+    ~Event() { *self_ = nullptr; }
 
     // The forwarder, then the general listeners in the order added.
     Platform::Delegate<void(K, V...)> action;
@@ -66,8 +69,11 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
     void Clear() {
         eventMap.Clear();
         forwarder_ = Platform::NewCallableToken();
-        action =
-            Listener(forwarder_, [this](K key, V... value) { eventMap.Trigger(key, value...); });
+        action = Listener(forwarder_, [self = self_](K key, V... value) {
+            if (const Event* event = *self) {
+                event->eventMap.Trigger(key, value...);
+            }
+        });
     }
     // The sub-event of `key`, if any, loses its listeners (and its own sub-events); the
     // general listeners stay.
@@ -89,6 +95,9 @@ class Event<K, V...> : public ListenerOperators<Event<K, V...>, Platform::Functi
         return true;
     }
 
+    // This event while it lives, nothing once it is destroyed: what forwarders reach it by,
+    // since a copy of `action` may outlive it.
+    std::shared_ptr<const Event*> self_;
     Platform::CallableId forwarder_;         // the identity of the current forwarder
     mutable uint64_t forwarderFirstIn_ = 0;  // the version of `action` that starts with it
 };

@@ -186,6 +186,24 @@ TEST(EventTest, AListenerThatClearsOrDestroysTheEventLetsTheRunningTriggerFinish
     EXPECT_EQ(event, nullptr);
 }
 
+// A script keeps an event's `action` (reading the field gives a copy of the delegate), or
+// subscribes it to another event; the copy outlives the event and its sub-events.
+TEST(EventTest, ACopyOfTheChainKeptBeyondTheEventForwardsNothing) {
+    Journal journal;
+    Platform::Delegate<void(std::string, Value)> kept;
+    {
+        Event<std::string, Value> hub;
+        hub.Get("OnHit")->AddListener(Note{&journal, "hit"});
+        hub.AddListener(Note{&journal, "general"});
+        kept = hub.action;
+        kept.Invoke("OnHit", Value(1));
+        EXPECT_EQ(journal, (Journal{"hit(1)", "general(OnHit,1)"}));
+    }
+    journal.clear();
+    kept.Invoke("OnHit", Value(2));  // the hub and its sub-events are gone
+    EXPECT_EQ(journal, (Journal{"general(OnHit,2)"}));
+}
+
 TEST(EventTest, AFailingListenerEndsTheTriggerAndItsFailureReachesTheCaller) {
     struct Case {
         const char* name;
