@@ -95,6 +95,9 @@ struct Convert<Task<T>> {
             [](const void* t, TaskCompletion done) {
                 detail::TaskObserver<T>::Observe(*static_cast<const Task<T>*>(t), std::move(done));
             },
+            [](const void* t) -> const void* {
+                return Platform::detail::TaskAccess::State(*static_cast<const Task<T>*>(t)).get();
+            },
         };
         static const TypeRef ref = [] {
             TypeRef r;

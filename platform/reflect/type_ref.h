@@ -90,6 +90,9 @@ struct TaskOps {
     // otherwise inside the call that ends it. The hook is the task's one waiter: awaiting the
     // task elsewhere meanwhile throws std::logic_error. A failure `done` throws is logged.
     void (*onCompleted)(const void* task, TaskCompletion done);
+    // The task's shared state, which every copy of the task shares: tells whether two
+    // addresses hold the same task.
+    const void* (*identity)(const void* task);
 };
 
 // Describes one C++ type. Built once per type by Convert<T>::Describe() and never freed, so

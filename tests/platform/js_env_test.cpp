@@ -54,6 +54,20 @@ TEST_F(EnvTest, ConsoleWritesItsArgumentsJoinedBySpacesToTheLog) {
     EXPECT_TRUE(error.ends_with(R"({"self":"[Circular]"})")) << error;
 }
 
+// Only an object met again inside itself is a cycle; one held twice side by side is not.
+TEST_F(EnvTest, ConsoleWritesAnObjectHeldTwiceInFullAndOnlyACycleAsCircular) {
+    LogCapture log;
+    Eval(R"({
+        const spot = {x: 1};
+        const loop = {spot};
+        loop.self = loop;
+        console.log({from: spot, to: spot}, [spot, [spot]], loop);
+    })");
+    ASSERT_EQ(log.Texts(LogLevel::Info).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Info)[0], R"({"from":{"x":1},"to":{"x":1}} [{"x":1},[{"x":1}]] )"
+                                            R"({"spot":{"x":1},"self":"[Circular]"})");
+}
+
 TEST_F(EnvTest, TimersAndPromiseContinuationsRunInTheTickAndNotBefore) {
     Eval(R"(
         globalThis.seen = [];

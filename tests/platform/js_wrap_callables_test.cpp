@@ -190,6 +190,23 @@ TEST_F(WrapCallablesTest, TasksBecomePromisesSettledInTheTick) {
     gadget.pending.TrySetResult(1);
 }
 
+// The task has one waiter, the binding's: reading the field again while it runs gives the
+// promise made at the first read, and every continuation hears the end.
+TEST_F(WrapCallablesTest, ATaskFieldReadAgainWhileItRunsGivesTheSamePromise) {
+    gadget.ready = gadget.Later();
+    Eval(R"(
+        globalThis.heard = [];
+        const first = g.ready;
+        globalThis.same = first === g.ready;
+        first.then((v) => heard.push('first ' + v));
+        g.ready.then((v) => heard.push('again ' + v));
+    )");
+    EXPECT_TRUE(Eval("same").asBool());
+    gadget.pending.TrySetResult(5);
+    env->Tick(0);
+    EXPECT_EQ(Eval("heard.join()").asString(), "first 5,again 5");
+}
+
 TEST_F(WrapCallablesTest, ByteArraysCrossAsArrayBuffers) {
     gadget.data = {1, 2, 3};
     EXPECT_EQ(Eval(R"(

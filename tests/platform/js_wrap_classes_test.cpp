@@ -189,6 +189,23 @@ TEST_F(WrapClassesTest, ListAndMapFieldsAreLiveAndFreshResultsAreArraysAndMaps) 
               "true 0,1,4 true 3");
 }
 
+// Infinity is no index, and whole numbers past 2^64 are beyond every list: neither reaches an
+// element, so nothing is read, written or removed.
+TEST_F(WrapClassesTest, AnIndexBeyondEveryListNeverReachesAnElement) {
+    Gadget gadget;
+    gadget.levels = {1, 2};
+    Expose("g", gadget);
+    for (const char* call :
+         {"g.levels.get(Infinity)", "g.levels.set(Infinity, 9)", "g.levels.removeAt(Infinity)"}) {
+        EXPECT_EQ(Thrown(call).substr(0, 10), "TypeError:") << call;
+    }
+    for (const char* call :
+         {"g.levels.get(2 ** 64)", "g.levels.set(1e300, 9)", "g.levels.removeAt(2 ** 64)"}) {
+        EXPECT_NE(Thrown(call).find("out of range"), std::string::npos) << call;
+    }
+    EXPECT_EQ(gadget.levels, (std::vector<int>{1, 2}));
+}
+
 TEST_F(WrapClassesTest, PrototypeChainsNestedTypesExtensionsAndInterfaces) {
     World world;
     Entity* entity = world.CreateEntity("crate");

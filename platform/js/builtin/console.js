@@ -16,9 +16,10 @@ function describeError(error) {
     return error.stack ? `${head}\n${error.stack.replace(/\n$/, '')}` : head;
 }
 
-// JSON text with what JSON leaves out made visible: functions, undefined, bigints, cycles.
+// JSON text with what JSON leaves out made visible: functions, undefined, bigints, cycles. A
+// cycle is an object met again inside itself; one met again beside itself is written again.
 function describeObject(value) {
-    const seen = new Set();
+    const ancestors = [];  // the objects from the top down to the holder of the current item
     try {
         return JSON.stringify(value, function (key, item) {
             if (typeof item === 'function') {
@@ -34,10 +35,14 @@ function describeObject(value) {
                 return item.toString();
             }
             if (item !== null && typeof item === 'object') {
-                if (seen.has(item)) {
+                // `this` holds `item`: what lies below it in the list was a sibling's subtree.
+                while (ancestors.length > 0 && ancestors[ancestors.length - 1] !== this) {
+                    ancestors.pop();
+                }
+                if (ancestors.includes(item)) {
                     return '[Circular]';
                 }
-                seen.add(item);
+                ancestors.push(item);
             }
             return item;
         });

@@ -9,6 +9,7 @@
 #include <js/PropertySpec.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/js/env_core.h"
@@ -71,9 +72,14 @@ bool Run(JSContext* cx, unsigned argc, JS::Value* vp, const char* method, Body&&
 size_t IndexOf(const JS::CallArgs& args, unsigned at) {
     JS::HandleValue value = args.get(at);
     double index = value.isNumber() ? value.toNumber() : -1;
-    if (!(index >= 0) || std::trunc(index) != index) {
+    if (!(index >= 0) || !std::isfinite(index) || std::trunc(index) != index) {
         throw ConversionError(
             fmt::format("argument {} must be an index (a whole number from 0)", at + 1));
+    }
+    // A whole number beyond every size_t is beyond every list too: the largest index, which
+    // the list reports as out of range (a plain cast of it has no defined result).
+    if (index >= std::ldexp(1.0, std::numeric_limits<size_t>::digits)) {
+        return std::numeric_limits<size_t>::max();
     }
     return static_cast<size_t>(index);
 }

@@ -41,19 +41,38 @@ PromiseTable::PromiseTable(EnvCore& core, Binding& binding) : core_(core), bindi
 void PromiseTable::PromiseFor(const void* task, const Reflect::TypeRef& type,
                               JS::MutableHandleValue out) {
     JSContext* cx = core_.cx();
+    const void* identity = type.task->identity(task);
+    if (queue_) {
+        if (auto known = queue_->observed.find(identity); known != queue_->observed.end()) {
+            if (auto it = pending_.find(known->second); it != pending_.end()) {
+                JS::RootedObject promise(cx, it->second);
+                out.setObject(*promise);
+                return;
+            }
+        }
+    }
     JS::RootedObject promise(cx, JS::NewPromiseObject(cx, nullptr));
     if (!promise) {
         throw core_.TakeError();
     }
     uint64_t id = nextId_++;
     pending_[id] = promise;
+    if (queue_) {
+        queue_->observed[identity] = id;
+    }
     std::weak_ptr<Queue> queue = queue_;
     const Reflect::TypeRef* result = type.element;
     try {
-        type.task->onCompleted(task, [queue, id, result](const Reflect::TaskEnd& end) {
+        type.task->onCompleted(task, [queue, id, result, identity](const Reflect::TaskEnd& end) {
             std::shared_ptr<Queue> alive = queue.lock();
             if (!alive) {
                 return;  // the environment is gone
+            }
+            // Told once, while the task's state still lives: after this its identity may name
+            // another task.
+            if (auto known = alive->observed.find(identity);
+                known != alive->observed.end() && known->second == id) {
+                alive->observed.erase(known);
             }
             Ended ended{id, end.outcome, result, {}, end.error};
             if (end.outcome == Reflect::TaskOutcome::Succeeded &&
@@ -71,6 +90,9 @@ void PromiseTable::PromiseFor(const void* task, const Reflect::TypeRef& type,
         });
     } catch (...) {
         pending_.erase(id);
+        if (queue_) {
+            queue_->observed.erase(identity);
+        }
         throw;
     }
     out.setObject(*promise);

@@ -30,7 +30,8 @@ class PromiseTable {
   public:
     PromiseTable(EnvCore& core, Binding& binding);
 
-    // A new promise for the task at `task` (a TypeRef of kind Task) into `out`. Throws
+    // The promise for the task at `task` (a TypeRef of kind Task) into `out`: a new one, or the
+    // pending one of the same task (a task field read again, another copy of the task). Throws
     // ScriptError on failure.
     void PromiseFor(const void* task, const Reflect::TypeRef& type, JS::MutableHandleValue out);
     // Settles the promises of the tasks that ended since the last call.
@@ -49,6 +50,9 @@ class PromiseTable {
     };
     struct Queue {
         std::vector<Ended> ended;
+        // The pending promise of each task being observed, by the task's identity (TaskOps):
+        // the task has one waiter, so a task met again gives the promise it already has.
+        std::unordered_map<const void*, uint64_t> observed;
     };
 
     void Settle(JS::HandleObject promise, Ended& ended);

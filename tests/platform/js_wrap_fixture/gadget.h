@@ -55,6 +55,8 @@ class Gadget : public Device, public Labelled {
     std::vector<int> levels;
     std::map<std::string, int> counts;
     std::vector<uint8_t> data;
+    // A task kept in a field, as a wait handle keeps its task: read as a promise.
+    Platform::Task<int> ready;
     Platform::Delegate<void(int)> rung;
     Platform::Delegate<void(int, glm::vec3)> moved;
     Platform::Delegate<int(int)> onQuery;
