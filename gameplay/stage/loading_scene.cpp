@@ -23,20 +23,41 @@ constexpr float kCatchUp = 0.01f;
 // Real seconds of the black cover's fade.
 constexpr float kBlackOutSeconds = 1;
 
-// A task that completes when `state` next passes its end. Only the end reaction holds its
-// source: when the state goes without ending (its player destroyed), the task is abandoned
-// and its waiter destroyed rather than kept alive.
-Platform::Task<bool> UntilEnd(Platform::AnimationState& state) {
+// Takes the end reaction `id` off `playing`, if that state still exists.
+void DropEndReaction(const Platform::Ref<Platform::AnimationState>& playing,
+                     Platform::CallableId id) {
+    if (Platform::AnimationState* alive = playing.get()) {
+        alive->events.OnEnd.Remove(Platform::Function<void()>(id, [] {}));
+    }
+}
+
+// Completes `ended` once `elapsed` has, taking the end reaction `id` off `playing` first.
+Platform::Task<void> EndAfter(Platform::Task<bool> elapsed, Platform::CompletionSource<bool> ended,
+                              Platform::Ref<Platform::AnimationState> playing,
+                              Platform::CallableId id) {
+    co_await elapsed;
+    DropEndReaction(playing, id);
+    ended.TrySetResult(true);
+}
+
+// A task that completes when `state` next passes its end, or once `realSeconds` of real time
+// have passed, whichever comes first. The player advances in game time and only while its
+// object is active, so without the bound a paused game, or a screen that another load has
+// already hidden, would never see the end and the load would hold the touch mask for good.
+// Only the end reaction and the bound's wait hold its source: when both go without ending
+// (the world ends), the task is abandoned and its waiter destroyed rather than kept alive.
+Platform::Task<bool> UntilEnd(Platform::Component& host, Platform::AnimationState& state,
+                              float realSeconds) {
     Platform::CompletionSource<bool> ended;
     Platform::Task<bool> task = ended.task();
     const Platform::CallableId id = Platform::NewCallableToken();
-    state.events.OnEnd.Add(Platform::Function<void()>(
-        id, [ended, playing = Platform::Ref<Platform::AnimationState>(&state), id]() mutable {
-            if (Platform::AnimationState* alive = playing.get()) {
-                alive->events.OnEnd.Remove(Platform::Function<void()>(id, [] {}));
-            }
-            ended.TrySetResult(true);
-        }));
+    Platform::Ref<Platform::AnimationState> playing(&state);
+    state.events.OnEnd.Add(Platform::Function<void()>(id, [ended, playing, id]() mutable {
+        DropEndReaction(playing, id);
+        ended.TrySetResult(true);
+    }));
+    EndAfter(Common::Utils::UnScaledDelay(&host, realSeconds), std::move(ended), std::move(playing),
+             id);
     return task;
 }
 
@@ -111,7 +132,12 @@ Platform::Task<bool> LoadingScene::HideSubContent() {
     if (!state) {
         co_return true;
     }
-    co_return co_await UntilEnd(*state);
+    // The clip's playing time in real seconds, at the rate the player would play it.
+    const Platform::AnimationPlayer* player = subContent->anierComp.get();
+    const float rate = player ? player->speed * state->speed : 1.0f;
+    const float length = state->length();
+    const float realSeconds = rate > 0 ? length / rate : length;
+    co_return co_await UntilEnd(*this, *state, realSeconds);
 }
 
 Platform::Task<bool> LoadingScene::BlackOut() {

@@ -78,8 +78,9 @@ class LoadingScene : public Platform::Component {
     void SetTips(const std::string& key);
     // Plays "show" from its start.
     void ShowSubContent();
-    // Plays "hide" from its start; completes when it has played to its end (at once without
-    // a player or a "hide" clip).
+    // Plays "hide" from its start; completes when it has played to its end, at the latest
+    // after its length in real time (a paused game or a hidden screen does not advance the
+    // player); at once without a player or a "hide" clip.
     Platform::Task<bool> HideSubContent();
     // Fades the black cover's alpha to 0 over 1 real second; completes when it ends.
     Platform::Task<bool> BlackOut();

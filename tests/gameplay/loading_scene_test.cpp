@@ -263,6 +263,20 @@ TEST_F(LoadingSceneTest, AQuietLoadHoldsOnlyTheMaskAndCompletesDuringAPause) {
     EXPECT_FALSE(Playing("show"));
 }
 
+TEST_F(LoadingSceneTest, ALoadBehindTheScreenCompletesDuringAPause) {
+    world.time().setTimeScale(0);
+    Platform::Task<bool> load = screen->AsyncLoad("Next");
+    EXPECT_EQ(mask->refCount(), 1);
+    // "hide" (0.3 s) and the fade (1 s) take 26 frames of real time.
+    TickUntilDone(load, 100);
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_TRUE(load.result());
+    EXPECT_NE(world.Find("NextRoot"), nullptr);
+    EXPECT_EQ(mask->refCount(), 0);
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_FALSE(screen->running());
+}
+
 TEST_F(LoadingSceneTest, AFailedQuietLoadReleasesTheMaskAndFailsTheTask) {
     Platform::Task<bool> load = screen->AsyncLoadQuiet("Bad");
     TickUntilDone(load, 50);
@@ -283,6 +297,43 @@ TEST_F(LoadingSceneTest, OverlappingLoadsBothFinishAndReleaseEveryHold) {
     EXPECT_TRUE(second.result());
     EXPECT_EQ(mask->refCount(), 0);
     EXPECT_FALSE(shown->activeSelf());
+}
+
+TEST_F(LoadingSceneTest, ALoadWhoseScreenTheFirstToFinishHidFinishesAndReleasesItsHold) {
+    Platform::Task<bool> first = screen->AsyncLoad("Next");
+    // The second starts in the last frames of the first's fade (1 s, 20 frames), so the first
+    // hides the screen before the second has played "hide".
+    int frames = 0;
+    while (cover->color.a > 0.1f && !first.IsCompleted() && frames < 400) {
+        Tick();
+        ++frames;
+    }
+    ASSERT_FALSE(first.IsCompleted());
+    Platform::Task<bool> second = screen->AsyncLoad("Next");
+    EXPECT_EQ(mask->refCount(), 2);
+    TickUntilDone(first);
+    ASSERT_TRUE(first.IsCompleted());
+    EXPECT_TRUE(first.result());
+    ASSERT_FALSE(second.IsCompleted());
+    EXPECT_FALSE(shown->activeSelf());
+    TickUntilDone(second, 100);
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(second.result());
+    EXPECT_EQ(mask->refCount(), 0);
+}
+
+TEST_F(LoadingSceneTest, ALoadOverlappedByAFailedOneStillFinishesAndReleasesItsHold) {
+    Platform::Task<bool> good = screen->AsyncLoad("Next");
+    // No such key: this load fails at once and takes the screen down.
+    Platform::Task<bool> bad = screen->AsyncLoad("Missing");
+    TickUntilDone(bad, 50);
+    ASSERT_TRUE(bad.IsCompleted());
+    EXPECT_TRUE(bad.IsFaulted());
+    TickUntilDone(good, 100);
+    ASSERT_TRUE(good.IsCompleted());
+    EXPECT_TRUE(good.result());
+    EXPECT_NE(world.Find("NextRoot"), nullptr);
+    EXPECT_EQ(mask->refCount(), 0);
 }
 
 TEST_F(LoadingSceneTest, TheScreenSurvivesTheSingleLoadThatReplacesTheOldScene) {
