@@ -9,10 +9,16 @@ namespace Common::Func {
 void UpdateBodyAngle::OnCreate() {
     body = entity().GetComponent<Platform::Rigidbody2D>();
     angle = transform().localEulerAngles();
+    // A script may keep a copy of an action: once the component is destroyed it does nothing.
+    const Platform::Ref<UpdateBodyAngle> self(this);
     for (int axis = 0; axis < 3; ++axis) {
-        asixFuncs[static_cast<ENUM_ASIX>(axis)] = EnumFuncs<ENUM_ASIX>::Action([this, axis] {
-            glm::vec2 velocity = body ? body->velocity() : glm::vec2(0);
-            angle[axis] = Utils::VectorAngle(glm::vec2(0, 1), velocity) + offset;
+        asixFuncs[static_cast<ENUM_ASIX>(axis)] = EnumFuncs<ENUM_ASIX>::Action([self, axis] {
+            UpdateBodyAngle* turner = self.get();
+            if (!turner) {
+                return;
+            }
+            glm::vec2 velocity = turner->body ? turner->body->velocity() : glm::vec2(0);
+            turner->angle[axis] = Utils::VectorAngle(glm::vec2(0, 1), velocity) + turner->offset;
         });
     }
 }

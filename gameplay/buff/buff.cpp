@@ -20,13 +20,18 @@ constexpr const char* kEndCall = "End";
 }  // namespace
 
 void Buff::OnCreate() {
-    attr.getFunc = [this](std::string key) -> float {
+    // A script may keep a copy of getFunc: once the buff is destroyed it answers 0.
+    attr.getFunc = [self = Platform::Ref<Buff>(this)](std::string key) -> float {
+        const Buff* buff = self.get();
+        if (!buff) {
+            return 0;
+        }
         JsTool* tool = JsTool::ins();
         if (!tool) {
-            throw std::logic_error("Buff: attribute \"" + key + "\" of buff " + std::to_string(id) +
-                                   " read without a script environment");
+            throw std::logic_error("Buff: attribute \"" + key + "\" of buff " +
+                                   std::to_string(buff->id) + " read without a script environment");
         }
-        return tool->GetBuffAttr(id, key);
+        return tool->GetBuffAttr(buff->id, key);
     };
 }
 

@@ -25,7 +25,13 @@ void Generator::OnCreate() {
     if (env) {
         objLayer = env->objLayer;
     }
-    timer = Common::Func::DeltaTimer(interval, [this] { OnTimer(); });
+    // A script may keep a copy of timer.OnTimer: once the generator is destroyed it does
+    // nothing.
+    timer = Common::Func::DeltaTimer(interval, [self = Platform::Ref<Generator>(this)] {
+        if (Generator* generator = self.get()) {
+            generator->OnTimer();
+        }
+    });
 }
 
 void Generator::OnDestroy() {

@@ -22,9 +22,16 @@ void FacingToPlayer::OnCreate() {
     player = RequireEnv("FacingToPlayer").player;
     localScale = transform().localScale();
     using Common::Func::ENUM_ASIX;
-    asixFuncs[ENUM_ASIX::X] = Common::Func::EnumFuncs<ENUM_ASIX>::Action([this] { Face(0); });
-    asixFuncs[ENUM_ASIX::Y] = Common::Func::EnumFuncs<ENUM_ASIX>::Action([this] { Face(1); });
-    asixFuncs[ENUM_ASIX::Z] = Common::Func::EnumFuncs<ENUM_ASIX>::Action([this] { Face(2); });
+    // A script may keep a copy of an action: once the component is destroyed it does nothing.
+    const Platform::Ref<FacingToPlayer> self(this);
+    for (int axis = 0; axis < 3; ++axis) {
+        asixFuncs[static_cast<ENUM_ASIX>(axis)] =
+            Common::Func::EnumFuncs<ENUM_ASIX>::Action([self, axis] {
+                if (FacingToPlayer* facing = self.get()) {
+                    facing->Face(axis);
+                }
+            });
+    }
 }
 
 void FacingToPlayer::OnUpdate(float) {

@@ -17,7 +17,12 @@ void UpdateWithCtrlDir::OnCreate() {
     }
     Angle = transform().localEulerAngles();
     int axis = static_cast<int>(asix);
-    UpdateFunc = [this, axis] { WriteAngle(axis); };
+    // A script may keep a copy of UpdateFunc: once the component is destroyed it does nothing.
+    UpdateFunc = [self = Platform::Ref<UpdateWithCtrlDir>(this), axis] {
+        if (UpdateWithCtrlDir* updater = self.get()) {
+            updater->WriteAngle(axis);
+        }
+    };
 }
 
 void UpdateWithCtrlDir::OnUpdate(float) {

@@ -16,7 +16,12 @@ constexpr const char* kGemTag = "QuorvelGem";
 void Item::OnCreate() {
     env = Platform::Ref<Env>(Env::ins());
     res = Platform::Ref<Res>(Res::ins());
-    TriggerEvent = [this] { TriggerGameEvent(); };
+    // A script may keep a copy of TriggerEvent: once the item is destroyed it does nothing.
+    TriggerEvent = [self = Platform::Ref<Item>(this)] {
+        if (Item* item = self.get()) {
+            item->TriggerGameEvent();
+        }
+    };
 }
 
 void Item::OnDestroy() {

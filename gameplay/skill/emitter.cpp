@@ -33,8 +33,18 @@ void Emitter::OnCreate() {
     bulletAmount =
         Platform::Ref<GamePlay::Setting::BulletAmount>(GamePlay::Setting::BulletAmount::ins());
     objLayer = env->objLayer;
-    attr.getFunc = [this](std::string key) { return FetchAttr(key); };
-    onTimer_ = [this] { OnTimer(); };
+    // A script may keep a copy of getFunc or of timer.OnTimer: once the emitter is destroyed
+    // they answer 0 and do nothing.
+    const Platform::Ref<Emitter> self(this);
+    attr.getFunc = [self](std::string key) {
+        const Emitter* emitter = self.get();
+        return emitter ? emitter->FetchAttr(key) : 0.0f;
+    };
+    onTimer_ = [self] {
+        if (Emitter* emitter = self.get()) {
+            emitter->OnTimer();
+        }
+    };
     timer.OnTimer.Add(onTimer_);
 }
 

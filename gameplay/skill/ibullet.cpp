@@ -13,7 +13,11 @@ int IBullet::skillId() const {
 
 void IBullet::OnCreate() {
     elementType = static_cast<int>(GamePlay::Setting::Config::cfg_bullet()->Get(_id).Element());
-    attr.getFunc = [this](std::string key) { return FetchAttr(key); };
+    // A script may keep a copy of getFunc: once the bullet is destroyed it answers 0.
+    attr.getFunc = [self = Platform::Ref<IBullet>(this)](std::string key) {
+        const IBullet* bullet = self.get();
+        return bullet ? bullet->FetchAttr(key) : 0.0f;
+    };
 }
 
 void IBullet::OnDestroy() {

@@ -37,20 +37,31 @@ void Region::RegionIterator::Invoke(Platform::Ref<Platform::Collider2D> col) {
 }
 
 void Region::OnCreate() {
+    // A script may keep a copy of Overlap: once the region is destroyed it does nothing.
+    const Platform::Ref<Region> self(this);
     switch (type) {
         case ENUM_TYPE::Circle:
-            Overlap = [this] {
-                const glm::vec2 center(transform().position());
-                overlapList = world().GetSystem<Platform::PhysicsSystem2D>().OverlapCircleAll(
-                    center, radius * scale, layerMask);
+            Overlap = [self] {
+                Region* region = self.get();
+                if (!region) {
+                    return;
+                }
+                const glm::vec2 center(region->transform().position());
+                region->overlapList =
+                    region->world().GetSystem<Platform::PhysicsSystem2D>().OverlapCircleAll(
+                        center, region->radius * region->scale, region->layerMask);
             };
             break;
         case ENUM_TYPE::Collider:
-            Overlap = [this] {
-                if (const Platform::Collider2D* shape = col.get()) {
-                    overlapList = shape->Overlap(filter2D);
+            Overlap = [self] {
+                Region* region = self.get();
+                if (!region) {
+                    return;
+                }
+                if (const Platform::Collider2D* shape = region->col.get()) {
+                    region->overlapList = shape->Overlap(region->filter2D);
                 } else {
-                    overlapList.clear();  // the area is gone: nothing is inside it
+                    region->overlapList.clear();  // the area is gone: nothing is inside it
                 }
             };
             break;

@@ -270,4 +270,34 @@ TEST_F(SceneUtilityTest, UpdateBodyAngleFacesTheVelocityOnTheSelectedAxis) {
     EXPECT_EQ(e->transform().localEulerAngles().y, 6.0f);
 }
 
+// A script keeps an axis action (reading asixFuncs.funcs gives a copy) and calls it after the
+// component is gone: it draws no number and touches nothing.
+TEST_F(SceneUtilityTest, AKeptRandomRotActionDoesNothingOnceTheComponentIsDestroyed) {
+    Platform::Entity* e = Make("rot");
+    auto* rot = e->AddComponent<Common::Func::RandomRot>();
+    Common::Func::EnumFuncs<Common::Func::ENUM_ASIX>::Action kept =
+        rot->asixFuncs.funcs.Get(Common::Func::ENUM_ASIX::Z);
+    ASSERT_TRUE(kept);
+    world.DestroyImmediate(e);
+    Platform::Random::Instance().Script({123});
+    kept();
+    EXPECT_EQ(Platform::Random::Instance().Range(0.0f, 360.0f), 123.0f)
+        << "the kept action drew no number";
+}
+
+TEST_F(SceneUtilityTest, AKeptUpdateBodyAngleActionDoesNothingOnceTheComponentIsDestroyed) {
+    Platform::Entity* e = Make("mover");
+    auto* body = e->AddComponent<Platform::Rigidbody2D>();
+    body->setBodyType(Platform::RigidbodyType2D::Kinematic);
+    auto* face = e->AddComponent<Common::Func::UpdateBodyAngle>();
+    Common::Func::EnumFuncs<Common::Func::ENUM_ASIX>::Action kept =
+        face->asixFuncs.funcs.Get(Common::Func::ENUM_ASIX::Z);
+    ASSERT_TRUE(kept);
+    body->setVelocity({-1, 0});
+    kept();
+    EXPECT_NEAR(face->angle.z, 90.0f, 1e-3f) << "the copy acts while the component lives";
+    world.DestroyImmediate(e);
+    EXPECT_NO_THROW(kept());
+}
+
 }  // namespace

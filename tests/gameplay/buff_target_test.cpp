@@ -358,5 +358,21 @@ TEST_F(BuffTargetTest, TheDeathDisablesTheHolderAndKeepsTheNamesOfTheBuffsItHeld
     EXPECT_FALSE(enemy->DeadEnemyHasBuff("Burn"));
 }
 
+// A script keeps a buff's attr.getFunc (reading the field gives a copy) and calls it after the
+// enemy and its buffs are gone: it answers 0 without asking the script layer.
+TEST_F(BuffTargetTest, AKeptAttributeGetterOfADestroyedBuffAnswersZero) {
+    target->AddBuff(kBurn);
+    Buff* burn = target->GetBuff("Burn");
+    ASSERT_NE(burn, nullptr);
+    auto getter = burn->attr.getFunc;
+    EXPECT_EQ(getter("duration"), 2000) << "the copy asks while the buff lives";
+    const int reads = attrReads[{kBurn, "duration"}];
+    world.DestroyImmediate(&enemy->entity());
+    enemy = nullptr;
+    target = nullptr;
+    EXPECT_EQ(getter("duration"), 0);
+    EXPECT_EQ((attrReads[{kBurn, "duration"}]), reads);
+}
+
 }  // namespace
 }  // namespace BattleTest

@@ -205,5 +205,17 @@ TEST_F(BulletTest, ABulletFromADestroyedEmitterIgnoresItsContacts) {
     EXPECT_EQ(bolt->skillId(), 0);
 }
 
+// A script keeps attr.getFunc (reading the field gives a copy) and calls it after the bullet
+// is gone: it answers 0.
+TEST_F(BulletTest, AKeptAttributeGetterOfADestroyedBulletAnswersZero) {
+    bulletAttrs = {{"atk", 10}};
+    Bullet* bolt = Fire();
+    ASSERT_NE(bolt, nullptr);
+    auto getter = bolt->attr.getFunc;
+    EXPECT_EQ(getter("atk"), 10) << "the copy asks while the bullet lives";
+    world.DestroyImmediate(&bolt->entity());
+    EXPECT_EQ(getter("atk"), 0);
+}
+
 }  // namespace
 }  // namespace ShotTest

@@ -351,5 +351,21 @@ TEST_F(EmitterTest, ADestroyedEmitterIsMissingFromItsRegistration) {
     EXPECT_EQ(shots, 0);
 }
 
+// A script keeps attr.getFunc and timer.OnTimer (reading a field gives a copy) and calls them
+// after the emitter is gone: the getter answers 0 and the timer fires nothing.
+TEST_F(EmitterTest, KeptCallbacksOfADestroyedEmitterDoNothing) {
+    emitterAttrs["num"] = 3;
+    gun->Init(10101);
+    gun->excute = [this] { ++shots; };
+    auto getter = gun->attr.getFunc;
+    Platform::Delegate<void()> timer = gun->timer.OnTimer;
+    EXPECT_EQ(getter("num"), 3) << "the copy asks while the emitter lives";
+    world.DestroyImmediate(&gun->entity());
+    const int before = shots;
+    EXPECT_EQ(getter("num"), 0);
+    timer.Invoke();
+    EXPECT_EQ(shots, before);
+}
+
 }  // namespace
 }  // namespace ShotTest

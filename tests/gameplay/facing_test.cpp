@@ -63,5 +63,21 @@ TEST_F(FacingTest, TheSpriteEnemyMirrorsItsAvatarToItsChasersFacing) {
     EXPECT_EQ(left->colliderAvatar->entity().transform().localScale().x, -1);
 }
 
+// A script keeps an axis action (reading asixFuncs.funcs gives a copy) and calls it after the
+// component is gone: nothing happens.
+TEST_F(FacingTest, AKeptFacingActionDoesNothingOnceTheComponentIsDestroyed) {
+    Platform::Entity* object = world.CreateEntity("Facing");
+    auto* facing = object->AddComponent<Quorvel::Func::FacingToPlayer>();
+    Common::Func::EnumFuncs<Common::Func::ENUM_ASIX>::Action kept =
+        facing->asixFuncs.funcs.Get(Common::Func::ENUM_ASIX::X);
+    ASSERT_TRUE(kept);
+    player->transform().setPosition(glm::vec3(-5, 0, 0));
+    kept();
+    EXPECT_EQ(facing->sign, -1) << "the copy acts while the component lives";
+    world.DestroyImmediate(object);
+    player->transform().setPosition(glm::vec3(5, 0, 0));
+    EXPECT_NO_THROW(kept());
+}
+
 }  // namespace
 }  // namespace BattleTest

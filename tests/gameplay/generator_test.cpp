@@ -116,5 +116,20 @@ TEST_F(GeneratorTest, TheTimerStandsStillAtTimeScaleZero) {
     EXPECT_TRUE(spawnedIds.empty());
 }
 
+// A script keeps timer.OnTimer (reading the field gives a copy) and calls it after the
+// generator is gone: nothing spawns.
+TEST_F(GeneratorTest, AKeptTimerListenerOfADestroyedGeneratorSpawnsNothing) {
+    generator->spawnDatas.push_back({1, 1, 50, glm::vec3(0), false, 0});
+    Platform::Delegate<void()> kept = generator->timer.OnTimer;
+    kept.Invoke();
+    Tick(2);
+    ASSERT_EQ(spawnedIds.size(), 1u) << "the copy spawns while the generator lives";
+    world.DestroyImmediate(&generator->entity());
+    generator = nullptr;
+    kept.Invoke();
+    Tick(2);
+    EXPECT_EQ(spawnedIds.size(), 1u);
+}
+
 }  // namespace
 }  // namespace BattleTest

@@ -240,5 +240,19 @@ TEST_F(AttractorTest, QueuedItemsWaitWhileTheGameIsPaused) {
     EXPECT_EQ(Count(items, Flying), 11);
 }
 
+// A script keeps TriggerEvent (reading the field gives a copy) and calls it after the item is
+// gone: no pick-up is raised.
+TEST_F(PickUpTest, AKeptTriggerEventOfADestroyedItemRaisesNothing) {
+    Quorvel::Item::Item* gem = Drop(kGem, {5, 0});
+    ASSERT_NE(gem, nullptr);
+    Platform::Delegate<void()> kept = gem->TriggerEvent;
+    kept.Invoke();
+    ASSERT_EQ(picked.size(), 1u) << "the copy raises the pick-up while the item lives";
+    picked.clear();
+    world.DestroyImmediate(&gem->entity());
+    kept.Invoke();
+    EXPECT_TRUE(picked.empty());
+}
+
 }  // namespace
 }  // namespace ItemTest

@@ -136,5 +136,21 @@ TEST_F(PlayerAreaTest, UpdateWithCtrlDirWritesTheSelectedAxis) {
     EXPECT_EQ(arrow->transform().localEulerAngles(), glm::vec3(270, 0, 0));
 }
 
+// A script keeps UpdateFunc (reading the field gives a copy) and calls it after the component
+// is gone: nothing happens.
+TEST_F(PlayerAreaTest, AKeptUpdateFuncDoesNothingOnceUpdateWithCtrlDirIsDestroyed) {
+    Platform::Entity* arrow = world.CreateEntity("Arrow");
+    auto* turn = arrow->AddComponent<Quorvel::Func::UpdateWithCtrlDir>();
+    Platform::Function<void()> kept = turn->UpdateFunc;
+    ASSERT_TRUE(kept);
+    stick->input = {-1, 0};
+    Tick();
+    turn->Offset = 5;
+    kept();
+    EXPECT_FLOAT_EQ(turn->Angle.z, 95) << "the copy acts while the component lives";
+    world.DestroyImmediate(arrow);
+    EXPECT_NO_THROW(kept());
+}
+
 }  // namespace
 }  // namespace BattleTest

@@ -335,5 +335,20 @@ TEST_F(RegionTest, AnEnterListenerThatDisablesTheRegionLeavesItEmptyForItsNextUs
     EXPECT_EQ(Take(), (std::vector<std::string>{"enter b", "enter a"}));
 }
 
+// A script keeps Overlap (reading the field gives a copy) and calls it after the region is
+// gone: nothing happens.
+TEST_F(RegionTest, AKeptOverlapDoesNothingOnceTheRegionIsDestroyed) {
+    Region* region = MakeRegion(1);
+    Enemy("inside", {0, 0});
+    Run(0.1f);
+    Platform::Function<void()> kept = region->Overlap;
+    ASSERT_TRUE(kept);
+    region->overlapList.clear();
+    kept();
+    EXPECT_EQ(region->overlapList.size(), 1u) << "the copy asks while the region lives";
+    world.DestroyImmediate(&region->entity());
+    EXPECT_NO_THROW(kept());
+}
+
 }  // namespace
 }  // namespace GamePlay::Func

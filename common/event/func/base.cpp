@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/bind_while_alive.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 
@@ -65,14 +66,8 @@ void Base::OnEvent(const Platform::Value& arg) {
 }
 
 Platform::Function<void(Platform::Value)> Base::Handler() {
-    using Fn = Platform::Function<void(Platform::Value)>;
     void (Base::*member)(const Platform::Value&) = &Base::OnEvent;
-    Platform::Ref<Base> self(this);
-    return Fn(Fn::Bind(this, member).id(), [self](Platform::Value arg) {
-        if (Base* base = self.get()) {
-            base->OnEvent(arg);
-        }
-    });
+    return Platform::BindWhileAlive<void(Platform::Value)>(this, member);
 }
 
 void Base::Hear(const std::string& name) {

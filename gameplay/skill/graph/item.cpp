@@ -1,6 +1,7 @@
 #include "gameplay/skill/graph/item.h"
 
 #include "gameplay/hub/env.h"
+#include "platform/core/bind_while_alive.h"
 
 namespace Quorvel::SkillGraph::Func {
 
@@ -11,7 +12,9 @@ GameEvent* Item::gameEvent() const {
 
 void Item::OnCreate() {
     env = Platform::Ref<Env>(Env::ins());
-    OnTouch.Add(Platform::Function<void()>::Bind(this, &Item::RaiseGetItem));
+    // A script may keep a copy of OnTouch: once the item is destroyed its own listener does
+    // nothing.
+    OnTouch.Add(Platform::BindWhileAlive<void()>(this, &Item::RaiseGetItem));
 }
 
 void Item::OnDestroy() {

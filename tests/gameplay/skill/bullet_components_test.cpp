@@ -21,6 +21,7 @@
 #include "gameplay/skill/func/bullet/recover_by_event.h"
 #include "gameplay/skill/func/bullet/recover_by_time.h"
 #include "gameplay/skill/func/bullet/tower_tag.h"
+#include "gameplay/skill/func/emitter/footprint_bullet.h"
 #include "gameplay/skill/func/emitter/set_ani_speed.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_player.h"
@@ -311,6 +312,22 @@ TEST_F(AccMoveNextTest, PlayerAndRandomWithoutEnemiesAimAtTheHero) {
     EXPECT_EQ(mover->checkRange, 1);
 }
 
+// A script keeps a mode's action, or the mover's OnReach with the component's listener in it
+// (reading either gives a copy), and calls it after the component alone is gone: nothing
+// aims the mover any more.
+TEST_F(AccMoveNextTest, KeptActionsDoNothingOnceTheComponentIsDestroyed) {
+    Func::AccMoveNext* homing = MakeHoming(Func::AccMoveNext::Mode::Player);
+    Platform::Function<void()> action = homing->funcs.funcs.Get(Func::AccMoveNext::Mode::Player);
+    Platform::Delegate<void()> reach = mover->OnReach;
+    ASSERT_TRUE(action);
+    ASSERT_EQ(mover->target.get(), player);
+    world.DestroyImmediate(homing);
+    mover->target = nullptr;
+    action();
+    reach.Invoke();
+    EXPECT_EQ(mover->target.get(), nullptr);
+}
+
 TEST_F(BulletComponentsTest, AccMoveAniSpeedFollowsTheMoverAndShowsOneWhileItIsDisabled) {
     Platform::Entity* object = MakeBullet("Bird");
     object->AddComponent<Platform::Rigidbody2D>();
@@ -439,6 +456,27 @@ TEST_F(BulletComponentsTest, SetAniSpeedJoinsTheShotAndLeavesWhatWasThere) {
     gun->excute();
     EXPECT_EQ(shots, 2);
     EXPECT_EQ(ani->speed, 1);
+}
+
+// The footprint bullet component alone is destroyed: its footprint still walks, and the check
+// and spawn that the component gave it neither read it nor print any more.
+TEST_F(BulletComponentsTest, AFootprintOutlivingItsFootprintBulletPrintsNothing) {
+    Platform::Entity* object = &gun->entity();
+    auto* steps = object->AddComponent<GamePlay::Func::Footprint>(
+        [](GamePlay::Func::Footprint& f) { f.spacing = 1; });
+    auto* trail = object->AddComponent<Quorvel::Skill::Func::Emitter::FootprintBullet>(
+        [](Quorvel::Skill::Func::Emitter::FootprintBullet& b) { b.checkTag = "Print"; });
+    gun->Init(10101);
+    const size_t before = ActiveBullets().size();
+    object->transform().setPosition({2, 0, 0});
+    Tick(2);
+    const size_t printed = ActiveBullets().size();
+    ASSERT_GT(printed, before) << "a print while the component lives";
+    world.DestroyImmediate(trail);
+    object->transform().setPosition({4, 0, 0});
+    Tick(2);
+    EXPECT_EQ(ActiveBullets().size(), printed) << "no print once it is gone";
+    EXPECT_EQ(steps->curPos, glm::vec3(4, 0, 0)) << "the footprint itself goes on";
 }
 
 }  // namespace

@@ -311,5 +311,21 @@ TEST_F(GraphComponentsTest, AGraphItemRaisesPlayerGetItemThenWhatTheGraphAdded) 
     EXPECT_EQ(order, (std::vector<std::string>{"get 1001 at 4", "graph"}));
 }
 
+// A script keeps OnTouch (reading the field gives a copy) and calls it after the item is gone:
+// the item's own listener raises nothing.
+TEST_F(GraphComponentsTest, AKeptOnTouchOfADestroyedGraphItemRaisesNothing) {
+    int raised = 0;
+    env->gameEvent.PlayerGetItem.AddListener([&](int, glm::vec3) { ++raised; });
+    Platform::Entity* object = world.CreateEntity("Pickup");
+    auto* item = object->AddComponent<Quorvel::SkillGraph::Func::Item>();
+    item->SetId(1001);
+    Platform::Delegate<void()> kept = item->OnTouch;
+    kept.Invoke();
+    ASSERT_EQ(raised, 1) << "the copy raises the pick-up while the item lives";
+    world.DestroyImmediate(object);
+    kept.Invoke();
+    EXPECT_EQ(raised, 1);
+}
+
 }  // namespace
 }  // namespace ShotTest

@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy/searching.h"
 #include "gameplay/hub/env.h"
+#include "platform/core/bind_while_alive.h"
 
 namespace Quorvel::Skill::Func::Bullet {
 
@@ -12,10 +13,12 @@ void AccMoveNext::OnCreate() {
         Platform::Ref<GamePlay::Func::AccMove>(entity().GetComponent<GamePlay::Func::AccMove>());
     player = hub ? hub->player : Platform::Ref<Platform::Entity>();
     aroundIndex = Common::Func::LoopCount(hub ? static_cast<int>(hub->aroundPoints.size()) : 0);
-    funcs[Mode::Random] = Platform::Function<void()>::Bind(this, &AccMoveNext::NextRandom);
-    funcs[Mode::Player] = Platform::Function<void()>::Bind(this, &AccMoveNext::NextPlayer);
-    funcs[Mode::Around] = Platform::Function<void()>::Bind(this, &AccMoveNext::NextAround);
-    next_ = Platform::Function<void()>::Bind(this, &AccMoveNext::Next);
+    // A script may keep a copy of an action (or of accMove's OnReach, which holds next_):
+    // once the component is destroyed it does nothing.
+    funcs[Mode::Random] = Platform::BindWhileAlive<void()>(this, &AccMoveNext::NextRandom);
+    funcs[Mode::Player] = Platform::BindWhileAlive<void()>(this, &AccMoveNext::NextPlayer);
+    funcs[Mode::Around] = Platform::BindWhileAlive<void()>(this, &AccMoveNext::NextAround);
+    next_ = Platform::BindWhileAlive<void()>(this, &AccMoveNext::Next);
 }
 
 void AccMoveNext::OnEnable() {

@@ -15,13 +15,21 @@ void FootprintBullet::OnCreate() {
     if (!print) {
         return;
     }
-    print->check = [this](Platform::Ref<Platform::Collider2D> col) {
+    // The footprint (or a script holding a copy of its check or spawn) may outlive this
+    // component: from then on check accepts nothing and spawn does nothing.
+    const Platform::Ref<FootprintBullet> self(this);
+    print->check = [self](Platform::Ref<Platform::Collider2D> col) {
+        const FootprintBullet* owner = self.get();
         Platform::Collider2D* collider = col.get();
-        return collider && collider->entity().tag() == checkTag;
+        return owner && collider && collider->entity().tag() == owner->checkTag;
     };
-    print->spawn = Platform::Function<void()>([this] {
-        if (Skill::Emitter* owner = emitter.get()) {
-            owner->CreateBullet(entity().transform().position());
+    print->spawn = Platform::Function<void()>([self] {
+        FootprintBullet* owner = self.get();
+        if (!owner) {
+            return;
+        }
+        if (Skill::Emitter* shooter = owner->emitter.get()) {
+            shooter->CreateBullet(owner->entity().transform().position());
         }
     });
 }

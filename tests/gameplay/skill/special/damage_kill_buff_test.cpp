@@ -640,6 +640,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SwimTest,
                                            SwimCase{eventnoob, false, false},
                                            SwimCase{highboss, false, false}));
 
+// A script keeps a time function (reading timeFuncs gives a copy) and calls it after the
+// bullet is gone: it answers 0.
+TEST_F(SpecialWorld, AKeptSwimTimeOfADestroyedBulletAnswersZero) {
+    Bullet* bolt = Fire();
+    ASSERT_NE(bolt, nullptr);
+    Swim* swim = Attach<Swim>(*bolt, [](Swim& s) { s.noobTime = 3; });
+    Platform::Function<float()> time = swim->timeFuncs.Get(noob);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time(), 3) << "the copy answers while the component lives";
+    world.DestroyImmediate(&bolt->entity());
+    EXPECT_EQ(time(), 0);
+}
+
 // ---- region members ------------------------------------------------------------------------
 
 TEST_F(SpecialWorld, RegionDamageVisitsEachEnemyInsideOncePerTravel) {

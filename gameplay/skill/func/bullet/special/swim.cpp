@@ -8,6 +8,7 @@
 #include "gameplay/skill/bullet.h"
 #include "gameplay/skill/func/bullet/special/special_hit.h"
 #include "gameplay/skill/func/bullet/special/special_stats.h"
+#include "platform/core/ref.h"
 
 namespace Quorvel::Skill::Func::Bullet::Special {
 
@@ -20,9 +21,21 @@ constexpr int kFinalboss = 2;
 
 void Swim::OnCreate() {
     Base::OnCreate();
-    timeFuncs.Set(kNoob, [this] { return noobTime; });
-    timeFuncs.Set(kLowboss, [this] { return eliteTime; });
-    timeFuncs.Set(kFinalboss, [this] { return eliteTime; });
+    // A script may keep a copy of a time function: once the component is destroyed it
+    // answers 0.
+    const Platform::Ref<Swim> self(this);
+    timeFuncs.Set(kNoob, [self] {
+        const Swim* swim = self.get();
+        return swim ? swim->noobTime : 0.0f;
+    });
+    timeFuncs.Set(kLowboss, [self] {
+        const Swim* swim = self.get();
+        return swim ? swim->eliteTime : 0.0f;
+    });
+    timeFuncs.Set(kFinalboss, [self] {
+        const Swim* swim = self.get();
+        return swim ? swim->eliteTime : 0.0f;
+    });
 }
 
 void Swim::OnBulletTrigger(Platform::Collider2D&) {
