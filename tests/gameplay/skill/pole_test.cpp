@@ -242,6 +242,7 @@ TEST_F(PoleTest, ACallbackThatReplacesTheChosenListDoesNotCutTheFrameShort) {
         EXPECT_TRUE(Linked(*positive, negative));
         EXPECT_EQ(negative->connectCount(), 1);
     }
+    positive->OnConnectCount.Clear();  // the callback refers to this test's locals
 }
 
 TEST_F(PoleTest, ADestroyedNegativeIsUnlinked) {
