@@ -9,6 +9,7 @@
 #include "gameplay/enemy/base.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/hub/res.h"
+#include "platform/core/bind_while_alive.h"
 #include "platform/core/log.h"
 
 namespace Quorvel::Enemy {
@@ -27,11 +28,8 @@ void Generator::OnCreate() {
     }
     // A script may keep a copy of timer.OnTimer: once the generator is destroyed it does
     // nothing.
-    timer = Common::Func::DeltaTimer(interval, [self = Platform::Ref<Generator>(this)] {
-        if (Generator* generator = self.get()) {
-            generator->OnTimer();
-        }
-    });
+    timer = Common::Func::DeltaTimer(interval,
+                                     Platform::BindWhileAlive<void()>(this, &Generator::OnTimer));
 }
 
 void Generator::OnDestroy() {

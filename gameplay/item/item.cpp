@@ -5,6 +5,7 @@
 #include "common/object_pool/pool_extensions.h"
 #include "gameplay/hub/env.h"
 #include "gameplay/hub/res.h"
+#include "platform/core/bind_while_alive.h"
 
 namespace Quorvel::Item {
 
@@ -17,11 +18,7 @@ void Item::OnCreate() {
     env = Platform::Ref<Env>(Env::ins());
     res = Platform::Ref<Res>(Res::ins());
     // A script may keep a copy of TriggerEvent: once the item is destroyed it does nothing.
-    TriggerEvent = [self = Platform::Ref<Item>(this)] {
-        if (Item* item = self.get()) {
-            item->TriggerGameEvent();
-        }
-    };
+    TriggerEvent = Platform::BindWhileAlive<void()>(this, &Item::TriggerGameEvent);
 }
 
 void Item::OnDestroy() {

@@ -16,6 +16,7 @@
 #include "gameplay/hub/res.h"
 #include "gameplay/move/move_with_direction.h"
 #include "gameplay/skill/ibullet.h"
+#include "platform/core/bind_while_alive.h"
 #include "platform/core/checked.h"
 #include "platform/core/log.h"
 #include "platform/graph/object_variables.h"
@@ -40,11 +41,7 @@ void Emitter::OnCreate() {
         const Emitter* emitter = self.get();
         return emitter ? emitter->FetchAttr(key) : 0.0f;
     };
-    onTimer_ = [self] {
-        if (Emitter* emitter = self.get()) {
-            emitter->OnTimer();
-        }
-    };
+    onTimer_ = Platform::BindWhileAlive<void()>(this, &Emitter::OnTimer);
     timer.OnTimer.Add(onTimer_);
 }
 

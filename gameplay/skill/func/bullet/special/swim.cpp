@@ -23,19 +23,15 @@ void Swim::OnCreate() {
     Base::OnCreate();
     // A script may keep a copy of a time function: once the component is destroyed it
     // answers 0.
-    const Platform::Ref<Swim> self(this);
-    timeFuncs.Set(kNoob, [self] {
-        const Swim* swim = self.get();
-        return swim ? swim->noobTime : 0.0f;
-    });
-    timeFuncs.Set(kLowboss, [self] {
-        const Swim* swim = self.get();
-        return swim ? swim->eliteTime : 0.0f;
-    });
-    timeFuncs.Set(kFinalboss, [self] {
-        const Swim* swim = self.get();
-        return swim ? swim->eliteTime : 0.0f;
-    });
+    auto timeOf = [self = Platform::Ref<Swim>(this)](float Swim::*time) {
+        return [self, time] {
+            const Swim* swim = self.get();
+            return swim ? swim->*time : 0.0f;
+        };
+    };
+    timeFuncs.Set(kNoob, timeOf(&Swim::noobTime));
+    timeFuncs.Set(kLowboss, timeOf(&Swim::eliteTime));
+    timeFuncs.Set(kFinalboss, timeOf(&Swim::eliteTime));
 }
 
 void Swim::OnBulletTrigger(Platform::Collider2D&) {
